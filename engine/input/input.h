@@ -1,0 +1,117 @@
+// Input of one frame: touches, pointer, mouse buttons, scroll, keys, named axes, typed text
+// and the screen size. A backend (or the scripted runner, or a test) fills a `FrameInput`;
+// `Input` turns it into the queries the game makes. Positions are screen pixels, origin
+// bottom-left, y up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace zep {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0, 0};
+  glm::vec2 deltaPosition{0, 0};  // movement since the previous frame (0 when it began)
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key : std::uint8_t {
+  None,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  Space, Return, Backspace, Escape, Tab, Left, Right, Up, Down,
+  LeftShift, RightShift, LeftControl, RightControl,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+
+// Script and report names: "a".."z", "0".."9", "space", "return", "backspace", "escape",
+// "tab", "left", "right", "up", "down", "lshift", "rshift", "lctrl", "rctrl", "f1".."f12".
+std::string_view keyName(Key key);
+Key keyFromName(std::string_view name);  // Key::None when unknown
+
+struct KeyEvent {
+  Key key = Key::None;
+  bool down = true;
+};
+struct MouseButtonEvent {
+  int button = 0;  // 0 left, 1 right, 2 middle
+  bool down = true;
+};
+struct AxisValue {
+  std::string name;
+  float value = 0;
+};
+
+// What a backend hands the App for one frame.
+struct FrameInput {
+  float deltaTime = 1.0f / 60.0f;  // unscaled seconds since the previous frame
+  int screenWidth = 1280, screenHeight = 720;
+  std::vector<Touch> touches;  // phases as the device reports; deltas are filled in by Input
+  glm::vec2 mousePosition{0, 0};
+  std::vector<MouseButtonEvent> mouseEvents;
+  float scroll = 0;
+  std::vector<KeyEvent> keyEvents;
+  std::vector<AxisValue> axes;  // values set for named axes this frame (overrides)
+  std::string text;             // typed text
+};
+
+class Input {
+ public:
+  Input();
+
+  // Called once per frame by the App, before anything reads input.
+  void beginFrame(const FrameInput& frame);
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& touch(int index) const { return touches_[static_cast<size_t>(index)]; }
+  std::span<const Touch> touches() const { return touches_; }
+
+  glm::vec2 mousePosition() const { return mousePosition_; }
+  glm::vec2 mouseDelta() const { return mouseDelta_; }
+  bool mouseButton(int button) const;      // held
+  bool mouseButtonDown(int button) const;  // went down this frame
+  bool mouseButtonUp(int button) const;    // went up this frame
+  float scrollDelta() const { return scroll_; }
+
+  bool key(Key key) const;      // held
+  bool keyDown(Key key) const;  // went down this frame
+  bool keyUp(Key key) const;    // went up this frame
+
+  // Named axes: "Mouse X" / "Mouse Y" (pointer movement in pixels × 0.1), "Mouse ScrollWheel"
+  // (scroll × 0.1), "Horizontal" / "Vertical" (arrow keys and a/d, w/s: -1, 0 or 1). A value
+  // set for the axis in this frame's input wins; unknown names read 0.
+  float axis(std::string_view name) const;
+
+  std::string_view typedText() const { return text_; }
+  const std::vector<KeyEvent>& keyEvents() const { return keyEvents_; }
+  const std::vector<MouseButtonEvent>& mouseEvents() const { return mouseEvents_; }
+
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+
+ private:
+  std::vector<Touch> touches_;
+  std::vector<Touch> previousTouches_;
+  glm::vec2 mousePosition_{0, 0}, mouseDelta_{0, 0};
+  bool firstFrame_ = true;
+  std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+  float scroll_ = 0;
+  std::array<bool, static_cast<size_t>(Key::Count)> keyHeld_{}, keyDown_{}, keyUp_{};
+  std::vector<AxisValue> axes_;
+  std::vector<KeyEvent> keyEvents_;
+  std::vector<MouseButtonEvent> mouseEvents_;
+  std::string text_;
+  int screenWidth_ = 1280, screenHeight_ = 720;
+};
+
+}  // namespace zep
