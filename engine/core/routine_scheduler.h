@@ -1,0 +1,53 @@
+// Runs the delayed routines of one App (see routine.h): resumes those whose wait is over
+// after the frame's update, and those waiting for the end of the frame after the GUI.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/routine.h"
+
+namespace zep {
+
+class App;
+class Component;
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(App& app) : app_(&app) {}
+  ~RoutineScheduler();
+
+  RoutineId start(Component& owner, Routine routine);
+  void stop(RoutineId id);
+  void stopAll(const Component& owner);
+  void stopEverything();
+  size_t running() const { return entries_.size(); }
+  size_t runningFor(const Component& owner) const;
+
+  void resumeDue();         // step 4: seconds waited and next-frame waits
+  void resumeEndOfFrame();  // step 8
+
+  // Called from a routine's co_await (through its promise).
+  void suspend(Routine::Handle h, WaitKind kind, float seconds);
+
+ private:
+  struct Entry {
+    RoutineId id;
+    Routine::Handle handle;
+    Component* owner;
+    WaitKind kind;
+    double wakeAt;            // scaled time for Seconds
+    std::int64_t frameAfter;  // NextFrame: resume in a later frame than this
+    bool waiting;
+  };
+  void resume(size_t index);
+  void finish(size_t index);
+  void sweep();
+
+  App* app_;
+  std::vector<Entry> entries_;
+  RoutineId nextId_ = 1;
+  bool sweepNeeded_ = false;
+};
+
+}  // namespace zep
