@@ -107,7 +107,8 @@ class Input {
   std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   float scroll_ = 0;
   std::array<bool, static_cast<size_t>(Key::Count)> keyHeld_{}, keyDown_{}, keyUp_{};
-  std::vector<AxisValue> axes_;
+  std::vector<AxisValue> axes_;  // first axisCount_ entries are this frame's; the rest keep
+  size_t axisCount_ = 0;         // their string buffers so later frames allocate nothing
   std::vector<KeyEvent> keyEvents_;
   std::vector<MouseButtonEvent> mouseEvents_;
   std::string text_;
