@@ -41,6 +41,7 @@ class PrefStore {
   bool deleteAll();
 
   const std::map<std::string, Value, std::less<>>& all() const { return values_; }
+  // Empty when no file backs the store (inMemory(), or open() had to fall back to memory).
   const std::string& path() const { return path_; }
 
  private:

@@ -1,0 +1,458 @@
+// The preference store on SQLite. One table, one row per key; every row is loaded at open and
+// reads are served from memory. Each write is one autocommit upsert in WAL mode with
+// synchronous=FULL: the WAL is fsynced at every commit, so a value is on stable storage when
+// set* returns, even across a power cut (NORMAL would only survive an app crash). The file
+// is outside input: its header, integrity and schema are checked before any value is used.
+#include "engine/prefs/pref_store.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace zep {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// STRICT and the CHECK keep the rows to exactly what write() produces, so a row that is
+// anything else means the file was damaged or written by something that is not us. The text
+// is compared with what SQLite keeps in its schema to recognise our table.
+#define ZEP_PREFS_TABLE                                                                         \
+  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "                   \
+  "int_value INTEGER, text_value TEXT, "                                                        \
+  "CHECK ((kind = 0 AND int_value BETWEEN -2147483648 AND 2147483647 AND text_value IS NULL) " \
+  "OR (kind = 1 AND int_value IS NULL AND text_value IS NOT NULL))) STRICT, WITHOUT ROWID"
+constexpr const char* kCreateTable = ZEP_PREFS_TABLE;
+constexpr const char* kInitialise =
+    "BEGIN IMMEDIATE;" ZEP_PREFS_TABLE
+    ";"
+    "PRAGMA application_id = 1514164806;"  // "ZPRF": marks the file as ours
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+#undef ZEP_PREFS_TABLE
+constexpr int kApplicationId = 1514164806;
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value, "
+    "text_value = excluded.text_value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+constexpr const char* kSelectAll = "SELECT key, kind, int_value, text_value FROM prefs";
+
+constexpr int kKindInt = 0;
+constexpr int kKindText = 1;
+
+// What to do with a file that could not be opened as a store.
+enum class Verdict {
+  Ok,
+  MoveAside,  // the file itself is bad: keep it under another name, start fresh
+  NoDisk,     // the file may be fine but cannot be used now (locked, disk full): memory only
+};
+
+struct Outcome {
+  Verdict verdict = Verdict::Ok;
+  std::string reason;
+};
+
+// Errors that say the bytes of the file are bad, as opposed to the disk or another process.
+Verdict verdictFor(int rc) {
+  switch (rc) {
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR_READ:
+    case SQLITE_IOERR_SHORT_READ:
+      return Verdict::MoveAside;
+    default:
+      return (rc & 0xff) == SQLITE_CORRUPT ? Verdict::MoveAside : Verdict::NoDisk;
+  }
+}
+
+Outcome failure(sqlite3* db, int rc, const char* what) {
+  return {verdictFor(rc), std::string(what) + ": " + sqlite3_errmsg(db)};
+}
+
+// sqlite3_bind_text binds NULL for a null pointer; an empty view must stay an empty string.
+const char* textOf(std::string_view s) { return s.data() ? s.data() : ""; }
+
+// Runs a statement that returns one text or integer row (PRAGMA journal_mode, quick_check…).
+struct OneRow {
+  int rc = SQLITE_OK;
+  std::string text;
+  long long number = 0;
+};
+OneRow queryOne(sqlite3* db, const char* sql) {
+  OneRow out;
+  sqlite3_stmt* stmt = nullptr;
+  out.rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (out.rc == SQLITE_OK) {
+    out.rc = sqlite3_step(stmt);
+    if (out.rc == SQLITE_ROW) {
+      out.number = sqlite3_column_int64(stmt, 0);
+      if (const auto* t = sqlite3_column_text(stmt, 0)) out.text = reinterpret_cast<const char*>(t);
+      out.rc = SQLITE_OK;
+    } else if (out.rc == SQLITE_DONE) {
+      out.rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return out;
+}
+
+// Checked before SQLite sees the file: a connection to a damaged file may still delete or
+// replay the WAL beside it, and that WAL belongs with the file we move aside.
+Outcome checkHeader(const std::string& path) {
+  std::error_code ec;
+  auto st = fs::status(path, ec);
+  if (ec || st.type() == fs::file_type::not_found) return {};
+  if (st.type() != fs::file_type::regular) return {Verdict::MoveAside, "not a regular file"};
+  if (fs::file_size(path, ec) == 0 && !ec) return {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {Verdict::MoveAside, std::string("cannot be read: ") + std::strerror(errno)};
+  char header[16] = {};
+  size_t got = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  if (got != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0)
+    return {Verdict::MoveAside, "not an SQLite database"};
+  return {};
+}
+
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+bool exists(const std::string& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Renames the file and its WAL/shared-memory companions to aside, aside-wal, aside-shm so
+// the set can still be opened together. A WAL left behind would be replayed into the fresh
+// file, so one that cannot be moved is deleted, and failing that the move has failed.
+bool moveAside(const std::string& path, std::string& aside, std::string& error) {
+  const std::string base = path + ".corrupt-" + timestamp();
+  aside = base;
+  for (int n = 2; exists(aside) || exists(aside + "-wal"); ++n) aside = base + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string companion = path + suffix;
+    if (!exists(companion)) continue;
+    fs::rename(companion, aside + suffix, ec);
+    if (ec) fs::remove(companion, ec);
+    if (ec) {
+      error = "cannot remove " + companion + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+struct PrefStore::Db {
+  sqlite3* handle = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+
+  ~Db() {
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(remove);
+    sqlite3_finalize(removeAll);
+    sqlite3_close_v2(handle);  // the last connection checkpoints and removes the WAL
+  }
+
+  // Opens the file at path as a store and loads its rows into values.
+  Outcome open(const std::string& path, std::map<std::string, Value, std::less<>>& values, Log& log);
+
+ private:
+  Outcome checkSchema();
+  Outcome load(std::map<std::string, Value, std::less<>>& values);
+};
+
+Outcome PrefStore::Db::open(const std::string& path, std::map<std::string, Value, std::less<>>& values,
+                            Log& log) {
+  if (Outcome header = checkHeader(path); header.verdict != Verdict::Ok) return header;
+  const bool existed = exists(path);
+
+  int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK)
+    return {existed ? Verdict::MoveAside : Verdict::NoDisk,
+            std::string("cannot be opened: ") + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))};
+  if (sqlite3_db_readonly(handle, "main") == 1) return {Verdict::MoveAside, "the file is read-only"};
+  sqlite3_extended_result_codes(handle, 1);
+  // Another copy of the game holding the file waits a little rather than failing at once.
+  sqlite3_busy_timeout(handle, 1000);
+  // The file comes from outside: no schema tricks (triggers, views) may run our code paths.
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+
+  OneRow mode = queryOne(handle, "PRAGMA journal_mode = WAL");
+  if (mode.rc != SQLITE_OK) return failure(handle, mode.rc, "reading the file");
+  if (mode.text != "wal")  // still durable with synchronous=FULL, only slower
+    log.write("prefs: " + path + " cannot use a WAL journal, using \"" + mode.text + "\"");
+  if (int r = sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); r != SQLITE_OK)
+    return failure(handle, r, "synchronous mode");
+
+  OneRow check = queryOne(handle, "PRAGMA quick_check(1)");
+  if (check.rc != SQLITE_OK) return failure(handle, check.rc, "integrity check");
+  if (check.text != "ok") {
+    std::replace(check.text.begin(), check.text.end(), '\n', ' ');  // the log takes one line
+    return {Verdict::MoveAside, "integrity check failed: " + check.text};
+  }
+
+  if (Outcome schema = checkSchema(); schema.verdict != Verdict::Ok) return schema;
+
+  const std::pair<const char*, sqlite3_stmt**> statements[] = {
+      {kUpsert, &upsert}, {kDelete, &remove}, {kDeleteAll, &removeAll}};
+  for (auto [sql, stmt] : statements) {
+    rc = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    if (rc != SQLITE_OK) return failure(handle, rc, "preparing statements");
+  }
+  return load(values);
+}
+
+Outcome PrefStore::Db::checkSchema() {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(handle, "SELECT type, name, sql FROM sqlite_master", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return failure(handle, rc, "reading the schema");
+  int objects = 0;
+  std::string unexpected;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    ++objects;
+    auto column = [&](int i) {
+      const auto* t = sqlite3_column_text(stmt, i);
+      return std::string(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    const std::string type = column(0), name = column(1), sql = column(2);
+    if (unexpected.empty() && !(type == "table" && name == "prefs" && sql == kCreateTable))
+      unexpected = name == "prefs" ? "the prefs table has another definition"
+                                   : "unexpected " + type + " \"" + name + "\"";
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return failure(handle, rc, "reading the schema");
+
+  OneRow app = queryOne(handle, "PRAGMA application_id");
+  OneRow version = queryOne(handle, "PRAGMA user_version");
+  if (app.rc != SQLITE_OK) return failure(handle, app.rc, "reading the header");
+  if (version.rc != SQLITE_OK) return failure(handle, version.rc, "reading the header");
+
+  if (objects == 0 && app.number == 0 && version.number == 0) {
+    // A new or empty file: make it ours.
+    rc = sqlite3_exec(handle, kInitialise, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      Outcome out = failure(handle, rc, "creating the table");
+      sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+      return out;
+    }
+    return {};
+  }
+  if (!unexpected.empty()) return {Verdict::MoveAside, "wrong schema: " + unexpected};
+  if (objects == 0) return {Verdict::MoveAside, "wrong schema: the prefs table is missing"};
+  if (app.number != kApplicationId) return {Verdict::MoveAside, "wrong schema: not a preference file"};
+  if (version.number != kSchemaVersion)
+    return {Verdict::MoveAside, "wrong schema: version " + std::to_string(version.number)};
+  return {};
+}
+
+Outcome PrefStore::Db::load(std::map<std::string, Value, std::less<>>& values) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(handle, kSelectAll, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return failure(handle, rc, "reading the values");
+  Outcome out;
+  std::map<std::string, Value, std::less<>> loaded;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    auto text = [&](int i) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+      return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+    };
+    const int kind = sqlite3_column_int(stmt, 1);
+    const bool keyOk = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
+    if (keyOk && kind == kKindInt && sqlite3_column_type(stmt, 2) == SQLITE_INTEGER) {
+      const long long v = sqlite3_column_int64(stmt, 2);
+      if (v >= INT_MIN && v <= INT_MAX) {
+        loaded.emplace(text(0), static_cast<int>(v));
+        continue;
+      }
+    } else if (keyOk && kind == kKindText && sqlite3_column_type(stmt, 3) == SQLITE_TEXT) {
+      loaded.emplace(text(0), text(3));
+      continue;
+    }
+    out = {Verdict::MoveAside, "a row holds an invalid value"};
+    break;
+  }
+  if (out.verdict == Verdict::Ok && rc != SQLITE_DONE) out = failure(handle, rc, "reading the values");
+  sqlite3_finalize(stmt);
+  if (out.verdict == Verdict::Ok) values = std::move(loaded);
+  return out;
+}
+
+PrefStore::PrefStore() = default;
+PrefStore::~PrefStore() = default;
+
+std::unique_ptr<PrefStore> PrefStore::inMemory() { return std::unique_ptr<PrefStore>(new PrefStore()); }
+
+std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
+  std::unique_ptr<PrefStore> store(new PrefStore());
+  store->log_ = &log;
+  const std::string memoryOnly = "; preferences are kept in memory only";
+
+  if (path.empty()) {
+    log.write("prefs: no file given" + memoryOnly);
+    return store;
+  }
+  const fs::path parent = fs::path(path).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (ec) {
+    log.write("prefs: cannot create the folder " + parent.string() + " (" + ec.message() + ")" + memoryOnly);
+    return store;
+  }
+
+  auto db = std::make_unique<Db>();
+  Outcome first = db->open(path, store->values_, log);
+  if (first.verdict == Verdict::NoDisk) {
+    log.write("prefs: cannot use " + path + " (" + first.reason + ")" + memoryOnly);
+    return store;
+  }
+  if (first.verdict == Verdict::MoveAside) {
+    db.reset();  // the connection must let go of the file before it is renamed
+    std::string aside, error;
+    if (!moveAside(path, aside, error)) {
+      log.write("prefs: " + path + " is unusable (" + first.reason + ") and could not be moved aside (" +
+                error + ")" + memoryOnly);
+      return store;
+    }
+    db = std::make_unique<Db>();
+    Outcome fresh = db->open(path, store->values_, log);
+    if (fresh.verdict != Verdict::Ok) {
+      log.write("prefs: " + path + " is unusable (" + first.reason + "), moved it to " + aside +
+                ", but a fresh store cannot be created (" + fresh.reason + ")" + memoryOnly);
+      store->values_.clear();
+      return store;
+    }
+    log.write("prefs: " + path + " is unusable (" + first.reason + "); moved it to " + aside +
+              " and started a fresh store");
+  }
+  store->db_ = std::move(db);
+  store->path_ = path;
+  return store;
+}
+
+std::string PrefStore::defaultPath() {
+  const fs::path tail = fs::path("zepholt") / "prefs.sqlite";
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules ask.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return (fs::path(xdg) / tail).string();
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+  }
+  return (fs::path(home && *home ? home : ".") / ".local" / "share" / tail).string();
+}
+
+std::string PrefStore::getString(std::string_view key, std::string_view fallback) const {
+  auto it = values_.find(key);
+  if (it != values_.end())
+    if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return std::string(fallback);
+}
+
+int PrefStore::getInt(std::string_view key, int fallback) const {
+  auto it = values_.find(key);
+  if (it != values_.end())
+    if (const auto* i = std::get_if<int>(&it->second)) return *i;
+  return fallback;
+}
+
+bool PrefStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool PrefStore::setString(std::string_view key, std::string_view value) {
+  auto it = values_.find(key);
+  if (it == values_.end())
+    it = values_.emplace(std::string(key), std::string(value)).first;
+  else
+    it->second = std::string(value);
+  return write(key, it->second);
+}
+
+bool PrefStore::setInt(std::string_view key, int value) {
+  auto it = values_.find(key);
+  if (it == values_.end())
+    it = values_.emplace(std::string(key), value).first;
+  else
+    it->second = value;
+  return write(key, it->second);
+}
+
+bool PrefStore::write(std::string_view key, const Value& value) {
+  if (!db_) return true;
+  sqlite3_stmt* s = db_->upsert;
+  sqlite3_bind_text(s, 1, textOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(s, 2, kKindInt);
+    sqlite3_bind_int(s, 3, *i);
+    sqlite3_bind_null(s, 4);
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_int(s, 2, kKindText);
+    sqlite3_bind_null(s, 3);
+    sqlite3_bind_text(s, 4, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  const int rc = sqlite3_step(s);
+  std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_->handle);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);  // the bound views must not outlive this call
+  if (rc == SQLITE_DONE) return true;
+  log_->write("prefs: could not write \"" + std::string(key) + "\" to " + path_ + " (" + error + ")");
+  return false;
+}
+
+bool PrefStore::deleteKey(std::string_view key) {
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  if (!db_) return true;
+  sqlite3_stmt* s = db_->remove;
+  sqlite3_bind_text(s, 1, textOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(s);
+  std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_->handle);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  if (rc == SQLITE_DONE) return true;
+  log_->write("prefs: could not delete \"" + std::string(key) + "\" from " + path_ + " (" + error + ")");
+  return false;
+}
+
+bool PrefStore::deleteAll() {
+  values_.clear();
+  if (!db_) return true;
+  const int rc = sqlite3_step(db_->removeAll);
+  std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_->handle);
+  sqlite3_reset(db_->removeAll);
+  if (rc == SQLITE_DONE) return true;
+  log_->write("prefs: could not clear " + path_ + " (" + error + ")");
+  return false;
+}
+
+}  // namespace zep

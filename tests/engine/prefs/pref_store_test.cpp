@@ -1,0 +1,237 @@
+#include "engine/prefs/pref_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A database made by something other than the store.
+void writeForeignDb(const std::string& path, const char* sql) {
+  fs::create_directories(fs::path(path).parent_path());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+std::string garbage(size_t n) {
+  std::string s(n, '\0');
+  unsigned x = 12345;
+  for (auto& c : s) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  return s;
+}
+
+class PrefStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::path(testing::TempDir()) / "prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    path_ = (dir_ / "zepholt" / "prefs.sqlite").string();  // the folder does not exist yet
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<zep::PrefStore> open() { return zep::PrefStore::open(path_, log_); }
+
+  // Files that open() moved out of the way.
+  std::vector<std::string> asideFiles() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(fs::path(path_).parent_path()))
+      if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path dir_;
+  std::string path_;
+  zep::Log log_;
+};
+
+TEST_F(PrefStoreTest, ValuesSurviveANewStoreOnTheSameFile) {
+  const std::string injection = "'); DROP TABLE prefs; --";
+  {
+    auto store = open();
+    ASSERT_EQ(store->path(), path_);
+    EXPECT_TRUE(store->setString("level2", "unlocked"));
+    EXPECT_TRUE(store->setString("Level2", "other"));  // keys are case-sensitive
+    EXPECT_TRUE(store->setString("level3star", "3"));
+    EXPECT_TRUE(store->setString("level3star", "1"));  // overwrite
+    EXPECT_TRUE(store->setString("yazi", ""));
+    EXPECT_TRUE(store->setString("dil", "türkçe ğüş"));
+    EXPECT_TRUE(store->setString(injection, injection));
+    EXPECT_TRUE(store->setInt("carpmak", 4));
+    EXPECT_TRUE(store->setInt("min", INT_MIN));
+    EXPECT_TRUE(store->setInt("max", INT_MAX));
+    EXPECT_TRUE(store->setInt("flip", 2));
+    EXPECT_TRUE(store->setString("flip", "now text"));
+    EXPECT_TRUE(store->setInt("gone", 1));
+    EXPECT_TRUE(store->deleteKey("gone"));
+
+    // Written through: the files as they stand while the store is still open (as after a
+    // crash) already hold the values.
+    const std::string copy = (dir_ / "crashed.sqlite").string();
+    fs::copy_file(path_, copy);
+    fs::copy_file(path_ + "-wal", copy + "-wal");
+    auto crashed = zep::PrefStore::open(copy, log_);
+    EXPECT_EQ(crashed->getInt("carpmak"), 4);
+    EXPECT_EQ(crashed->getString("level3star"), "1");
+  }
+  auto store = open();
+  EXPECT_EQ(store->getString("level2"), "unlocked");
+  EXPECT_EQ(store->getString("Level2"), "other");
+  EXPECT_EQ(store->getString("level3star"), "1");
+  EXPECT_TRUE(store->hasKey("yazi"));
+  EXPECT_EQ(store->getString("yazi", "fallback"), "");
+  EXPECT_EQ(store->getString("dil"), "türkçe ğüş");
+  EXPECT_EQ(store->getString(injection), injection);
+  EXPECT_EQ(store->getInt("carpmak"), 4);
+  EXPECT_EQ(store->getInt("min"), INT_MIN);
+  EXPECT_EQ(store->getInt("max"), INT_MAX);
+  EXPECT_EQ(store->getString("flip"), "now text");
+  EXPECT_FALSE(store->hasKey("gone"));
+  EXPECT_EQ(store->all().size(), 10u);
+  EXPECT_TRUE(log_.lines().empty()) << log_.lines().front();
+
+  EXPECT_TRUE(store->deleteAll());
+  store.reset();
+  EXPECT_TRUE(open()->all().empty());
+}
+
+TEST_F(PrefStoreTest, AbsentKeysAndTheOtherKindReadAsTheFallback) {
+  auto store = zep::PrefStore::inMemory();
+  EXPECT_TRUE(store->path().empty());
+  store->setInt("carpmak", 3);
+  store->setString("level2", "unlocked");
+  store->setString("yazi", "");
+
+  EXPECT_EQ(store->getString("carpmak", "fb"), "fb");
+  EXPECT_EQ(store->getInt("level2", 7), 7);
+  EXPECT_EQ(store->getString("LEVEL2", "fb"), "fb");
+  EXPECT_EQ(store->getInt("absent", 1), 1);
+  EXPECT_EQ(store->getString("absent"), "");
+  EXPECT_TRUE(store->hasKey("carpmak"));
+  EXPECT_EQ(store->getString("yazi", "fb"), "");
+  EXPECT_FALSE(store->hasKey("Yazi"));
+  EXPECT_TRUE(store->deleteKey("absent"));
+}
+
+struct BadFile {
+  const char* name;
+  void (*make)(const std::string& path);
+};
+
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
+
+class PrefStoreBadFileTest : public PrefStoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+// Each bad file is moved aside (with its WAL), named in one log line, and a fresh store
+// at the same path takes and keeps new values.
+TEST_P(PrefStoreBadFileTest, IsMovedAsideAndAFreshStoreStarts) {
+  GetParam().make(path_);
+  std::error_code ec;
+  const auto sizeBefore = fs::is_regular_file(path_) ? fs::file_size(path_) : 0;
+  const bool hadWal = fs::exists(path_ + "-wal");
+
+  auto store = open();
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_NE(log_.lines()[0].find(path_), std::string::npos) << log_.lines()[0];
+  EXPECT_NE(log_.lines()[0].find("moved it to"), std::string::npos) << log_.lines()[0];
+  EXPECT_EQ(store->path(), path_);
+  EXPECT_TRUE(store->all().empty());
+
+  const auto aside = asideFiles();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_NE(log_.lines()[0].find(aside[0]), std::string::npos);
+  if (sizeBefore > 0) {
+    EXPECT_EQ(fs::file_size(aside[0], ec), sizeBefore);
+  }
+  if (hadWal) {
+    EXPECT_TRUE(fs::exists(aside[0] + "-wal"));
+  }
+
+  EXPECT_TRUE(store->setString("level2", "unlocked"));
+  store.reset();
+  EXPECT_EQ(open()->getString("level2"), "unlocked");
+  EXPECT_EQ(log_.lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefStoreBadFileTest,
+    ::testing::Values(
+        BadFile{"GarbageWithStaleWal",
+                [](const std::string& path) {
+                  writeFile(path, garbage(5000));
+                  writeFile(path + "-wal", garbage(800));
+                }},
+        BadFile{"TruncatedDatabase",
+                [](const std::string& path) {
+                  {
+                    zep::Log quiet;
+                    auto store = zep::PrefStore::open(path, quiet);
+                    for (int i = 0; i < 400; ++i) store->setString("level" + std::to_string(i), std::string(200, 'x'));
+                  }
+                  fs::resize_file(path, fs::file_size(path) / 2);
+                }},
+        BadFile{"DatabaseWithAnotherTable",
+                [](const std::string& path) { writeForeignDb(path, "CREATE TABLE scores(name TEXT, points INT)"); }},
+        BadFile{"PrefsTableOfAnotherShape",
+                [](const std::string& path) {
+                  writeForeignDb(path,
+                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
+                                 "INSERT INTO prefs VALUES('level2', 'unlocked')");
+                }},
+        BadFile{"FolderInTheWay", [](const std::string& path) { fs::create_directories(path); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreTest, AFolderThatCannotBeCreatedFallsBackToMemory) {
+  writeFile((dir_ / "blocker").string(), "a file where the folder should be");
+  auto store = zep::PrefStore::open((dir_ / "blocker" / "prefs.sqlite").string(), log_);
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_NE(log_.lines()[0].find("in memory"), std::string::npos) << log_.lines()[0];
+  EXPECT_TRUE(store->path().empty());
+  EXPECT_TRUE(store->setInt("carpmak", 2));
+  EXPECT_EQ(store->getInt("carpmak"), 2);
+}
+
+TEST(PrefStoreDefaultPath, FollowsXdgDataHomeThenHome) {
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+
+  setenv("HOME", "/home/player", 1);
+  setenv("XDG_DATA_HOME", "/data/share", 1);
+  EXPECT_EQ(zep::PrefStore::defaultPath(), "/data/share/zepholt/prefs.sqlite");
+  setenv("XDG_DATA_HOME", "relative/share", 1);  // not absolute: ignored
+  EXPECT_EQ(zep::PrefStore::defaultPath(), "/home/player/.local/share/zepholt/prefs.sqlite");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(zep::PrefStore::defaultPath(), "/home/player/.local/share/zepholt/prefs.sqlite");
+
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v)
+      setenv(name, v->c_str(), 1);
+    else
+      unsetenv(name);
+  };
+  restore("XDG_DATA_HOME", xdg);
+  restore("HOME", home);
+}
+
+}  // namespace
