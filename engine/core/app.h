@@ -120,10 +120,15 @@ class App {
   const std::string& sceneName() const { return sceneName_; }
   const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
   bool sceneLoadPending() const { return !pendingScene_.empty(); }
+  // Why the last scene load failed (unknown name, or the builder's error).
+  const std::string& lastSceneError() const { return lastSceneError_; }
 
  private:
   friend class Lifecycle;
+  friend class SceneObject;
+  void queueGuiEvents();
   void runGuiPasses();
+  static void setInScene(SceneObject& object, bool inScene);
   void finishFrame();
   void destroyNow(SceneObject& object);
   void tearDownScene();
@@ -150,7 +155,9 @@ class App {
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<std::string> scenesLoaded_;
+  std::string lastSceneError_;
   std::vector<GuiEvent> guiEvents_;
+  GuiEvent repaintEvent_;
 };
 
 }  // namespace zep

@@ -121,6 +121,19 @@ class FieldList {
     fields_.push_back(std::move(d));
     return *this;
   }
+  // One element of a fixed-size array member, declared as a field of its own
+  // (a game class with levelReached1 … levelReached21 keeps them in one array).
+  template <class M, size_t N>
+  FieldList& fieldAt(std::string name, std::array<M, N> C::*member, size_t index) {
+    FieldDesc d;
+    d.name = std::move(name);
+    d.type = &fieldTypeOf<M>();
+    d.access = [member, index](void* owner) -> void* {
+      return &(static_cast<C*>(owner)->*member)[index];
+    };
+    fields_.push_back(std::move(d));
+    return *this;
+  }
   std::vector<FieldDesc>& fields() { return fields_; }
 
  private:

@@ -37,16 +37,21 @@ class RoutineScheduler {
     Component* owner;
     WaitKind kind;
     double wakeAt;            // scaled time for Seconds
-    std::int64_t frameAfter;  // NextFrame: resume in a later frame than this
+    std::int64_t frame;       // frame in which it suspended: it resumes in a later one
+    std::uint64_t generation; // pass counter at suspension: never resumed in that same pass
     bool waiting;
+    bool running;
+    bool cancelled;
   };
   void resume(size_t index);
-  void finish(size_t index);
+  void runPass(bool endOfFrame);
   void sweep();
 
   App* app_;
   std::vector<Entry> entries_;
   RoutineId nextId_ = 1;
+  std::uint64_t generation_ = 0;
+  int depth_ = 0;
   bool sweepNeeded_ = false;
 };
 

@@ -2,6 +2,7 @@
 // Due timers run after the frame's update; a time scale of 0 holds them.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ class Timers {
     bool cancelled;
   };
   App* app_;
-  std::vector<Timer> timers_;
+  std::deque<Timer> timers_;
   bool running_ = false;
 };
 
