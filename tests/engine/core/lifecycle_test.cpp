@@ -43,7 +43,7 @@ class Activator : public zep::Behaviour {
     }
   }
 };
-ZEP_REGISTER(Activator, "TestActivator") {}
+ZEP_REGISTER(Activator, "TestActivator") { f.field("target", &Activator::target); }
 
 // Only an update: never on the other lists.
 class UpdateOnly : public zep::Behaviour {
@@ -56,6 +56,13 @@ ZEP_REGISTER(UpdateOnly, "TestUpdateOnly") {}
 
 class LifecycleTest : public ::testing::Test {
  protected:
+  // The journal without fixed steps, whose count depends on the frame time.
+  std::vector<std::string> frameLog() const {
+    std::vector<std::string> v;
+    for (const auto& s : log)
+      if (s.find("fixedUpdate") == std::string::npos) v.push_back(s);
+    return v;
+  }
   void SetUp() override { journal = &log; }
   void TearDown() override { journal = nullptr; }
   std::vector<std::string> log;
@@ -76,8 +83,8 @@ TEST_F(LifecycleTest, FirstFramesRunInTheDocumentedOrder) {
 
 TEST_F(LifecycleTest, BehaviourActivatedDuringUpdateStartsBeforeItsOwnFirstUpdateNextFrame) {
   auto& b = h.app().createObject("B");
-  b.addComponent<Recorder>();
   b.setActive(false);
+  b.addComponent<Recorder>();  // dormant: an inactive object's components do not wake
   auto& a = h.app().createObject("A");
   a.addComponent<Activator>().target = &b;
   log.clear();
@@ -104,7 +111,7 @@ TEST_F(LifecycleTest, DisableDeactivateAndDestroy) {
   h.frame();
   parent.setActive(true);
   h.frame();
-  EXPECT_EQ(log, (std::vector<std::string>{"C.onDisable", "C.onEnable", "C.onDisable", "C.onEnable",
+  EXPECT_EQ(frameLog(), (std::vector<std::string>{"C.onDisable", "C.onEnable", "C.onDisable", "C.onEnable",
                                            "C.update", "C.lateUpdate", "C.onGui"}));
   log.clear();
 
@@ -112,7 +119,7 @@ TEST_F(LifecycleTest, DisableDeactivateAndDestroy) {
   h.app().destroy(parent);
   EXPECT_TRUE(ref.present()) << "destruction waits for the end of the frame";
   h.frame();
-  EXPECT_EQ(log, (std::vector<std::string>{"C.update", "C.lateUpdate", "C.onGui", "C.onDisable",
+  EXPECT_EQ(frameLog(), (std::vector<std::string>{"C.update", "C.lateUpdate", "C.onGui", "C.onDisable",
                                            "C.onDestroy"}));
   EXPECT_FALSE(ref.present());
   EXPECT_THROW(ref->name(), zep::MissingReference);

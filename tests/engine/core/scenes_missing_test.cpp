@@ -82,8 +82,8 @@ TEST(MissingReference, StopsTheCallbackAtThatStepLogsOnceAndCallsAgain) {
   EXPECT_EQ(c.after, 1);
   EXPECT_FALSE(target.activeSelf());
   h.app().destroy(target);
-  h.frame(2);
-  EXPECT_EQ(c.after, 1) << "a destroyed target behaves as an empty reference";
+  h.frame(3);
+  EXPECT_EQ(c.after, 2) << "the target lives to the end of its frame, then reads as empty";
 }
 
 }  // namespace
