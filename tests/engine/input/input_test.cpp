@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/alloc_counter.h"
+
 namespace zep {
 namespace {
 
@@ -201,6 +203,32 @@ TEST(Input, AxesFromKeysPointerAndOverrides) {
   frame.axes.clear();
   input.beginFrame(frame);
   EXPECT_EQ(input.axis("Steer"), 0.0f);
+}
+
+TEST(Input, FramesAllocateNothingOnceWarm) {
+  FrameInput busy;
+  busy.touches = {touch(0, {1, 1}, TouchPhase::Began), touch(1, {2, 2}, TouchPhase::Began),
+                  touch(2, {3, 3}, TouchPhase::Began)};
+  busy.mouseEvents = {{0, true}, {0, false}, {2, true}};
+  busy.keyEvents = {{Key::A, true}, {Key::B, true}, {Key::A, false}};
+  // Names longer than the short-string buffer, so reuse of their storage matters.
+  busy.axes = {{"Mouse ScrollWheel", 1}, {"A rather long axis name", 2}};
+  busy.text = "typed text longer than a short string";
+  const FrameInput quiet;
+
+  Input input;
+  input.beginFrame(busy);
+  input.beginFrame(quiet);
+  input.beginFrame(busy);
+
+  test::AllocationCount count;
+  float sink = 0;
+  for (int i = 0; i < 10; ++i) {
+    input.beginFrame(i % 2 ? busy : quiet);
+    sink += input.axis("Mouse ScrollWheel") + input.axis("Horizontal");
+  }
+  EXPECT_EQ(count.allocations(), 0u);
+  EXPECT_EQ(sink, 5.0f);  // five busy frames, each with its scripted scroll value
 }
 
 TEST(Input, KeyNamesRoundTrip) {
