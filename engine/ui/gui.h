@@ -1,20 +1,28 @@
 // The immediate-mode GUI. Components draw it from onGui(Gui&), which the App calls once per
 // queued GUI event (pointer down, pointer up, key/text) and once to repaint. Rectangles are
 // pixels from the top-left corner, y down. Every repaint pass is recorded as a draw list
-// that tests and the runner's report read; the window backend draws the same list.
+// that tests and the runner's report read; the window backend draws the same list. This
+// module decides what is pressed, focused and typed; it does not draw pixels.
 //
 // A button reports its click in the pass of the pointer-up event when the press began
-// inside it and the release is inside it too. The current matrix (rotation about a pivot)
-// applies to hit tests as it does to drawing.
+// inside it and the release is inside it too. Controls are told apart by their call order
+// within a pass (interactive controls only: buttons, image buttons, text fields), so a
+// press survives from one frame to the next as long as the same controls are drawn.
+// When several controls lie under the pointer-down, the one with the lowest depth takes
+// the press (lower depth is nearer the viewer); among equal depths the first one drawn.
+// The current matrix (rotation about a pivot) applies to hit tests as it does to drawing.
+//
+// Focus: a pointer-down on a text field focuses it, a pointer-down anywhere else clears
+// the focus; focusControl(name) focuses the control named with setNextControlName when it
+// is next drawn. Only the focused field takes typed text and backspace.
 #pragma once
 
 #include <cstdint>
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/mat3x3.hpp>
-#include <glm/vec2.hpp>
 
 #include "engine/core/texture.h"
 #include "engine/math/color.h"
@@ -33,6 +41,12 @@ struct GuiEvent {
 
 struct GuiStyle {
   int fontSize = 0;  // 0: the default size of the font (14 px)
+
+  // Lets a component keep a style as a designer-set field.
+  template <class List>
+  static void describe(List& f) {
+    f.field("fontSize", &GuiStyle::fontSize);
+  }
 };
 
 struct GuiSkin {
@@ -47,7 +61,9 @@ struct GuiDraw {
   Rect rect;         // as given, before the matrix
   glm::mat3 matrix{1.0f};
   std::string text;
-  std::string texture;  // texture name, empty for none
+  std::string texture;                             // texture name, empty for none
+  Texture image;                                   // the picture itself, for the renderer
+  ScaleMode scaleMode = ScaleMode::StretchToFill;  // drawTexture only
   int fontSize = 0;
   int depth = 0;
   Color color;            // GUI.color at the call
@@ -70,6 +86,7 @@ class Gui {
   bool button(Rect r, const Texture& image);  // image button
   void label(Rect r, std::string_view text);
   void label(Rect r, const Texture& image);
+  void label(Rect r, std::string_view text, const GuiStyle& style);  // a style of its own
   // Single-line text field: returns the text after this pass's typing (the focused field
   // takes typed characters; backspace removes the last one). maxLength < 0: unlimited.
   std::string textField(Rect r, std::string_view text, int maxLength = -1);
@@ -81,11 +98,13 @@ class Gui {
   // --- state ---
   const glm::mat3& matrix() const { return matrix_; }
   void setMatrix(const glm::mat3& m) { matrix_ = m; }
-  // Rotates everything drawn after it about a pivot point (GUI pixels), degrees clockwise
-  // on screen (y is down).
+  // Rotates everything drawn after it about a pivot point (GUI pixels, before the current
+  // matrix), degrees clockwise on screen (y is down). Save matrix() first to restore it.
   void rotateAroundPivot(float degrees, glm::vec2 pivot);
+  // Drawing order of the current component: lower depth is drawn later (on top).
   int depth() const { return depth_; }
   void setDepth(int depth) { depth_ = depth; }
+  // Tints reset to white before each component's onGui.
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
   Color backgroundColor() const { return background_; }
@@ -102,8 +121,16 @@ class Gui {
 
  private:
   bool hit(Rect r, glm::vec2 guiPoint) const;
-  void record(const char* kind, Rect r, std::string_view text, const Texture* image, int fontSize);
+  GuiDraw& record(const char* kind, Rect r, std::string_view text, const Texture* image,
+                  int fontSize);
   std::uint32_t nextId();
+  // Consumes the name given by setNextControlName for the control being drawn.
+  const std::string& takeName();
+  // The pointer-down part of a press: claims it for `id` if it is under the pointer and
+  // nothing nearer took it.
+  void claimPress(std::uint32_t id, Rect r, bool textField);
+  bool clickedNow(std::uint32_t id, Rect r) const;
+  bool focusedNow(std::uint32_t id, const std::string& name);
 
   GuiEvent event_;
   int screenWidth_ = 0, screenHeight_ = 0;
@@ -112,12 +139,20 @@ class Gui {
   Color color_ = Color::white();
   Color background_ = Color::white();
   GuiSkin skin_;
-  std::vector<GuiDraw> draws_, lastRepaint_;
-  // Button press tracking: the id of the control the pointer went down in.
+  // Repaint records: draws_ fills during the pass and becomes lastRepaint_ at its end;
+  // spare_ holds the list before that, whose string buffers the next pass reuses so a
+  // steady GUI allocates nothing.
+  std::vector<GuiDraw> draws_, lastRepaint_, spare_;
   std::uint32_t controlCounter_ = 0;
+  // The control the pointer went down in (0: none), the depth it was drawn at, and
+  // whether it is a text field (which takes the focus).
   std::uint32_t pressedControl_ = 0;
-  std::string nextName_, focused_, pendingFocus_;
-  bool textFieldFocusedByPointer_ = false;
+  int pressedDepth_ = 0;
+  bool pressedTextField_ = false;
+  std::string pressedName_;
+  // Focus: by name when the focused control has one, else by id.
+  std::uint32_t focusedId_ = 0;
+  std::string nextName_, controlName_, focused_, pendingFocus_;
 };
 
 }  // namespace zep

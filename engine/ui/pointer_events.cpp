@@ -1,0 +1,120 @@
+#include "engine/ui/pointer_events.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/ui/ui_elements.h"
+#include "engine/ui/ui_image.h"
+
+namespace zep {
+
+namespace {
+
+// Which object each pointer pressed. Slots are reused, so steady play allocates nothing.
+class PointerPresses : public System {
+ public:
+  explicit PointerPresses(App&) { slots_.reserve(16); }
+
+  void press(int pointer, SceneObject& target) {
+    Slot* free = nullptr;
+    for (Slot& s : slots_) {
+      if (s.used && s.pointer == pointer) {
+        free = &s;
+        break;
+      }
+      if (!s.used && !free) free = &s;
+    }
+    if (!free) free = &slots_.emplace_back();
+    free->used = true;
+    free->pointer = pointer;
+    free->target = target.weak_from_this();
+  }
+
+  // The object the pointer pressed (nullptr: none, or it is gone); forgets the press.
+  std::shared_ptr<Object> release(int pointer) {
+    for (Slot& s : slots_)
+      if (s.used && s.pointer == pointer) {
+        s.used = false;
+        std::shared_ptr<Object> target = s.target.lock();
+        s.target.reset();
+        return target;
+      }
+    return nullptr;
+  }
+
+  void sceneUnloading() override {
+    for (Slot& s : slots_) {
+      s.used = false;
+      s.target.reset();
+    }
+  }
+
+ private:
+  struct Slot {
+    bool used = false;
+    int pointer = 0;
+    std::weak_ptr<Object> target;
+  };
+  std::vector<Slot> slots_;
+};
+
+// The mouse is a pointer of its own, apart from every finger id.
+constexpr int kMousePointer = -0x7FFF;
+
+template <class Call>
+void notify(App& app, SceneObject& object, const char* what, Call call) {
+  // By index: a handler may add components to its own object.
+  const auto& components = object.components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if ((c.type().callbacks & kPointerEvents) && c.isActiveAndEnabled())
+      app.lifecycle().invoke(c, what, call);
+  }
+}
+
+void pointerDown(App& app, PointerPresses& presses, int pointer, glm::vec2 position) {
+  UiElements* elements = app.findSystem<UiElements>();
+  UiImage* hit = elements ? elements->topmostAt(position) : nullptr;
+  if (!hit) {
+    presses.release(pointer);
+    return;
+  }
+  SceneObject& object = hit->object();
+  presses.press(pointer, object);
+  notify(app, object, "onPointerDown", [](Component& c) { c.onPointerDown(); });
+}
+
+void pointerUp(App& app, PointerPresses& presses, int pointer) {
+  std::shared_ptr<Object> target = presses.release(pointer);
+  auto* object = static_cast<SceneObject*>(target.get());
+  if (!object) return;  // destroyed since the press
+  notify(app, *object, "onPointerUp", [](Component& c) { c.onPointerUp(); });
+}
+
+}  // namespace
+
+void dispatchPointerEvents(App& app) {
+  const Input& input = app.input();
+  const bool mouse = !app.device().isMobile();
+  if (input.touchCount() == 0 && (!mouse || input.mouseEvents().empty()) &&
+      !app.findSystem<PointerPresses>())
+    return;
+  PointerPresses& presses = app.system<PointerPresses>();
+  for (const Touch& t : input.touches()) {
+    if (t.phase == TouchPhase::Began)
+      pointerDown(app, presses, t.fingerId, t.position);
+    else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
+      pointerUp(app, presses, t.fingerId);
+  }
+  if (mouse)
+    for (const MouseButtonEvent& m : input.mouseEvents()) {
+      if (m.button != 0) continue;
+      if (m.down)
+        pointerDown(app, presses, kMousePointer, input.mousePosition());
+      else
+        pointerUp(app, presses, kMousePointer);
+    }
+}
+
+}  // namespace zep
