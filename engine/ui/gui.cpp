@@ -97,6 +97,15 @@ void Gui::beginComponent() {
   nextName_.clear();
 }
 
+void Gui::resetInteraction() {
+  pressedControl_ = 0;
+  pressedTextField_ = false;
+  pressedName_.clear();
+  focusedId_ = 0;
+  focused_.clear();
+  pendingFocus_.clear();
+}
+
 void Gui::endPass() {
   switch (event_.type) {
     case GuiEventType::PointerDown:

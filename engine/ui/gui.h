@@ -77,6 +77,9 @@ class Gui {
   void endPass();
   // Before each component's onGui: its depth and matrix start fresh.
   void beginComponent();
+  // Forgets the press in progress and the focus, so a release or typing after a scene
+  // change acts on nothing in the new scene.
+  void resetInteraction();
   const GuiEvent& event() const { return event_; }
   GuiEventType eventType() const { return event_.type; }
 

@@ -14,7 +14,7 @@ namespace {
 // Which object each pointer pressed. Slots are reused, so steady play allocates nothing.
 class PointerPresses : public System {
  public:
-  explicit PointerPresses(App&) { slots_.reserve(16); }
+  explicit PointerPresses(App& app) : app_(&app) { slots_.reserve(16); }
 
   void press(int pointer, SceneObject& target) {
     Slot* free = nullptr;
@@ -43,11 +43,14 @@ class PointerPresses : public System {
     return nullptr;
   }
 
+  // A scene change forgets every press, the GUI's included: a finger that lifts in the
+  // new scene must not click whatever stands where the old scene's button was.
   void sceneUnloading() override {
     for (Slot& s : slots_) {
       s.used = false;
       s.target.reset();
     }
+    app_->gui().resetInteraction();
   }
 
  private:
@@ -56,6 +59,7 @@ class PointerPresses : public System {
     int pointer = 0;
     std::weak_ptr<Object> target;
   };
+  App* app_;
   std::vector<Slot> slots_;
 };
 
@@ -97,9 +101,8 @@ void pointerUp(App& app, PointerPresses& presses, int pointer) {
 void dispatchPointerEvents(App& app) {
   const Input& input = app.input();
   const bool mouse = !app.device().isMobile();
-  if (input.touchCount() == 0 && (!mouse || input.mouseEvents().empty()) &&
-      !app.findSystem<PointerPresses>())
-    return;
+  // Created in the first frame even without pointers: it also resets the GUI on scene
+  // changes.
   PointerPresses& presses = app.system<PointerPresses>();
   for (const Touch& t : input.touches()) {
     if (t.phase == TouchPhase::Began)

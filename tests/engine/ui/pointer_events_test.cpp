@@ -204,4 +204,21 @@ TEST(GuiInFrames, ATapClicksAButtonThroughTheFlippedScreenY) {
   EXPECT_EQ(h.gui()[0].fontSize, 25);
 }
 
+TEST(GuiInFrames, ASceneChangeBetweenPressAndReleaseClicksNothingInTheNewScene) {
+  zep::test::Harness h;
+  Menu* menu = nullptr;
+  h.app().registerScene(
+      "menu", [&](zep::App& app) { menu = &app.createObject("Menu").addComponent<Menu>(); });
+  h.app().loadSceneNow("menu");
+  h.touchBegin(0, {150, 600});
+  h.frame();
+  h.app().loadScene("menu");  // the same button again, in a fresh scene
+  h.frame();
+  h.touchEnd(0);
+  h.frame();
+  EXPECT_EQ(menu->clicks, 0);
+  h.tap({150, 600});
+  EXPECT_EQ(menu->clicks, 1);
+}
+
 }  // namespace
