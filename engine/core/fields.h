@@ -112,8 +112,10 @@ const FieldType& fieldTypeOf();
 template <class C>
 class FieldList {
  public:
-  template <class M>
-  FieldList& field(std::string name, M C::*member) {
+  // `member` may belong to a base class of C (fields inherited from an engine base).
+  template <class M, class B>
+    requires std::is_base_of_v<B, C>
+  FieldList& field(std::string name, M B::*member) {
     FieldDesc d;
     d.name = std::move(name);
     d.type = &fieldTypeOf<M>();
