@@ -77,14 +77,15 @@ void notify(App& app, SceneObject& object, const char* what, Call call) {
   }
 }
 
-void pointerDown(App& app, PointerPresses& presses, int pointer, glm::vec2 position) {
-  UiElements* elements = app.findSystem<UiElements>();
-  UiImage* hit = elements ? elements->topmostAt(position) : nullptr;
+void pointerDown(App& app, const UiElements& elements, PointerPresses& presses, int pointer,
+                 glm::vec2 position) {
+  UiImage* hit = elements.topmostAt(position);
   if (!hit) {
     presses.release(pointer);
     return;
   }
   SceneObject& object = hit->object();
+  const std::shared_ptr<Object> keep = object.shared_from_this();  // alive through handlers
   presses.press(pointer, object);
   notify(app, object, "onPointerDown", [](Component& c) { c.onPointerDown(); });
 }
@@ -101,12 +102,14 @@ void pointerUp(App& app, PointerPresses& presses, int pointer) {
 void dispatchPointerEvents(App& app) {
   const Input& input = app.input();
   const bool mouse = !app.device().isMobile();
-  // Created in the first frame even without pointers: it also resets the GUI on scene
-  // changes.
+  // Both are made in the first frame whatever happens: the presses also reset the GUI on
+  // scene changes, and an element first enabled from inside a system's step (a contact
+  // callback) must not create a system while the App walks its systems.
   PointerPresses& presses = app.system<PointerPresses>();
+  UiElements& elements = app.system<UiElements>();
   for (const Touch& t : input.touches()) {
     if (t.phase == TouchPhase::Began)
-      pointerDown(app, presses, t.fingerId, t.position);
+      pointerDown(app, elements, presses, t.fingerId, t.position);
     else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
       pointerUp(app, presses, t.fingerId);
   }
@@ -114,7 +117,7 @@ void dispatchPointerEvents(App& app) {
     for (const MouseButtonEvent& m : input.mouseEvents()) {
       if (m.button != 0) continue;
       if (m.down)
-        pointerDown(app, presses, kMousePointer, input.mousePosition());
+        pointerDown(app, elements, presses, kMousePointer, input.mousePosition());
       else
         pointerUp(app, presses, kMousePointer);
     }
