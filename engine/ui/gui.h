@@ -66,7 +66,7 @@ struct GuiDraw {
   ScaleMode scaleMode = ScaleMode::StretchToFill;  // drawTexture only
   int fontSize = 0;
   int depth = 0;
-  Color color;            // GUI.color at the call
+  Color color;            // colour tint at the call
   Color backgroundColor;  // background tint at the call
 };
 
@@ -75,7 +75,8 @@ class Gui {
   // --- driven by the App ---
   void beginPass(const GuiEvent& event, int screenWidth, int screenHeight);
   void endPass();
-  // Before each component's onGui: its depth and matrix start fresh.
+  // Before each component's onGui: its matrix, depth and tints start fresh and no control
+  // name is pending, so nothing one component sets leaks into the next (the skin is shared).
   void beginComponent();
   // Forgets the press in progress and the focus, so a release or typing after a scene
   // change acts on nothing in the new scene.
@@ -101,13 +102,13 @@ class Gui {
   // --- state ---
   const glm::mat3& matrix() const { return matrix_; }
   void setMatrix(const glm::mat3& m) { matrix_ = m; }
-  // Rotates everything drawn after it about a pivot point (GUI pixels, before the current
-  // matrix), degrees clockwise on screen (y is down). Save matrix() first to restore it.
+  // Rotates everything drawn after it about a pivot point, degrees clockwise on screen (y
+  // is down). The pivot is in GUI pixels of the screen, not moved by the current matrix;
+  // the rotation is applied after it. Save matrix() first to restore it.
   void rotateAroundPivot(float degrees, glm::vec2 pivot);
   // Drawing order of the current component: lower depth is drawn later (on top).
   int depth() const { return depth_; }
   void setDepth(int depth) { depth_ = depth; }
-  // Tints reset to white before each component's onGui.
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
   Color backgroundColor() const { return background_; }
