@@ -13,6 +13,7 @@ using json = nlohmann::ordered_json;
 
 json floatJson(float value) {
   if (!std::isfinite(value)) return nullptr;  // JSON has no infinities; never read back
+  if (value == 0) value = 0;                  // -0 (from Euler angles) reads as 0 anyway
   // The JSON library prints doubles as their shortest decimal; widening the float directly
   // would print its binary tail (0.1f as 0.10000000149011612). Going through the float's
   // own shortest text gives the double that prints as "0.1".

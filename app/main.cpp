@@ -1,0 +1,92 @@
+// The `zepholt` executable: reads the command line and plays the game. Until the window
+// backend exists the only way to run is headless (--headless): a scripted run that writes
+// a report (see docs/runner.md). Exit 0 after a completed run, 2 for anything to fix.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/headless_runner.h"
+
+int main(int argc, char** argv) {
+  zep::RunOptions o;
+  bool headless = false;
+  std::string screen = "1280x720", platform = "android";
+  std::vector<std::string> prefs, prefInts;
+  std::int64_t seed = 0;
+  int frames = 0;
+  double seconds = 0;
+
+  CLI::App cli{"Zepholt: a truck-driving and parking game"};
+  cli.add_flag("--headless", headless,
+               "Run without a window: fixed frame time, scripted input, a report");
+  cli.add_option("--scene", o.scene, "Scene to load (default: the first screen)");
+  cli.add_option("--screen", screen, "Screen size WIDTHxHEIGHT in pixels")->capture_default_str();
+  cli.add_option("--platform", platform, "android, ios, desktop or editor-windows")
+      ->check(CLI::IsMember({"android", "ios", "desktop", "editor-windows"}))
+      ->capture_default_str();
+  cli.add_option("--prefs", o.prefsPath,
+                 "Preference store file (default: a fresh store in memory)");
+  auto* framesOpt =
+      cli.add_option("--frames", frames, "Frames to play")->check(CLI::Range(1, 1000000000));
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "Seconds of frame time to play")
+                         ->check(CLI::PositiveNumber);
+  framesOpt->excludes(secondsOpt);
+  cli.add_option("--dt", o.dt, "Fixed frame time in seconds")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  cli.add_option("--input", o.inputPath, "Input script file");
+  cli.add_option("--report", o.reportPath, "Write the report to FILE, or - for standard output");
+  cli.add_option("--locale", o.locale, "Locale of the number format (C, en_US, de_DE, tr_TR …)")
+      ->capture_default_str();
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random source");
+  cli.add_option("--log", o.logPath, "Echo the log to FILE, or - for standard error");
+  cli.add_option("--pref", prefs,
+                 "Preference record KEY=TEXT written before the first frame (repeatable)");
+  cli.add_option("--pref-int", prefInts,
+                 "Preference record KEY=N written before the first frame (repeatable)");
+  cli.add_flag("--summary", o.summary, "Print a short summary of the run");
+  cli.add_option("--content", o.contentDir,
+                 "Content folder with scenes/ and prefabs/ (default: the build's)");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "zepholt: " << e.what() << "\n"
+              << "Run with --help for the options.\n";
+    return 2;
+  }
+
+  std::string why;
+  if (!zep::parseScreenSize(screen, o.screenWidth, o.screenHeight, why)) {
+    std::cerr << "zepholt: --screen: " << why << "\n";
+    return 2;
+  }
+  zep::platformFromName(platform, o.platform);
+  for (const auto& p : prefs) {
+    auto& entry = o.prefStrings.emplace_back();
+    if (!zep::parsePrefText(p, entry, why)) {
+      std::cerr << "zepholt: --pref: " << why << "\n";
+      return 2;
+    }
+  }
+  for (const auto& p : prefInts) {
+    auto& entry = o.prefInts.emplace_back();
+    if (!zep::parsePrefInt(p, entry, why)) {
+      std::cerr << "zepholt: --pref-int: " << why << "\n";
+      return 2;
+    }
+  }
+  if (framesOpt->count()) o.frames = frames;
+  if (secondsOpt->count()) o.seconds = seconds;
+  if (seedOpt->count()) o.seed = seed;
+
+  if (!headless) {
+    std::cerr << "zepholt: this build has no window backend yet; run with --headless "
+                 "(see --help)\n";
+    return 2;
+  }
+  return zep::runHeadless(o, std::cout, std::cerr);
+}

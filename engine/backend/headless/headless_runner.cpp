@@ -1,0 +1,222 @@
+#include "engine/backend/headless/headless_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+#include "engine/backend/headless/input_probe.h"
+#include "engine/backend/headless/input_script.h"
+#include "engine/backend/headless/run_report.h"
+#include "engine/core/app.h"
+#include "engine/scene_io/scene_loader.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+
+#ifndef ZEPHOLT_CONTENT_DIR
+#define ZEPHOLT_CONTENT_DIR "content"
+#endif
+
+namespace zep {
+
+namespace {
+
+bool wholeNumber(std::string_view t, int& v) {
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  return r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty();
+}
+
+// The App takes a seed once it owns a random source; until then the option is accepted and
+// the run says it had no effect.
+template <class A>
+void seedApp(A& app, std::int64_t seed) {
+  if constexpr (requires { app.random().reseed(seed); })
+    app.random().reseed(seed);
+  else
+    app.log().write("runner: --seed " + std::to_string(seed) +
+                    " has no effect: the App has no random source");
+}
+
+std::optional<glm::vec2> elementCentre(App& app, std::string_view path, int w, int h) {
+  SceneObject* o = app.findPath(path);
+  if (!o) return std::nullopt;
+  if (const auto* image = o->getComponent<UiImage>()) return image->screenRect(w, h).center();
+  if (const auto* text = o->getComponent<UiText>()) return text->screenPosition(w, h);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool parseScreenSize(std::string_view text, int& width, int& height, std::string& why) {
+  const size_t x = text.find('x');
+  int w = 0, h = 0;
+  if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), w) ||
+      !wholeNumber(text.substr(x + 1), h)) {
+    why = "expected WIDTHxHEIGHT in pixels (1280x720), got '" + std::string(text) + "'";
+    return false;
+  }
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) {
+    why = "a screen is 1..16384 pixels each way, got '" + std::string(text) + "'";
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+bool parsePrefText(std::string_view text, std::pair<std::string, std::string>& out,
+                   std::string& why) {
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos || eq == 0) {
+    why = "expected KEY=TEXT, got '" + std::string(text) + "'";
+    return false;
+  }
+  out = {std::string(text.substr(0, eq)), std::string(text.substr(eq + 1))};
+  return true;
+}
+
+bool parsePrefInt(std::string_view text, std::pair<std::string, int>& out, std::string& why) {
+  const size_t eq = text.find('=');
+  int v = 0;
+  if (eq == std::string_view::npos || eq == 0 || !wholeNumber(text.substr(eq + 1), v)) {
+    why = "expected KEY=INTEGER, got '" + std::string(text) + "'";
+    return false;
+  }
+  out = {std::string(text.substr(0, eq)), v};
+  return true;
+}
+
+int framesToRun(const RunOptions& o, int scriptLastFrame) {
+  if (o.frames) return std::max(1, *o.frames);
+  if (o.seconds) {
+    // A hair of tolerance so that 2 s at 1/60 s is 120 frames, not 121.
+    const double n = std::ceil(*o.seconds / static_cast<double>(o.dt) - 1e-6);
+    return static_cast<int>(std::clamp(n, 1.0, 1e9));
+  }
+  return std::max(1, scriptLastFrame + 1);
+}
+
+int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
+  if (!(o.dt > 0) || !std::isfinite(o.dt)) {
+    err << "zepholt: --dt must be a positive number of seconds\n";
+    return 2;
+  }
+  InputScript script;
+  if (!o.inputPath.empty()) {
+    try {
+      script = InputScript::load(o.inputPath);
+    } catch (const ScriptError& e) {
+      err << "zepholt: " << (e.line() > 0 ? o.inputPath + ": " : std::string()) << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  AppConfig config;
+  config.prefsPath = o.prefsPath;
+  config.inMemoryPrefs = o.prefsPath.empty();
+  config.platform = o.platform;
+  config.locale = o.locale;
+  config.logToStderr = o.logPath == "-";
+  config.contentDir = o.contentDir.empty() ? std::string(ZEPHOLT_CONTENT_DIR) : o.contentDir;
+  App app(config);
+
+  std::FILE* logFile = nullptr;
+  if (!o.logPath.empty() && o.logPath != "-") {
+    logFile = std::fopen(o.logPath.c_str(), "w");
+    if (!logFile) {
+      err << "zepholt: the log file '" << o.logPath << "' cannot be written\n";
+      return 2;
+    }
+    for (const auto& line : app.log().lines()) std::fprintf(logFile, "%s\n", line.c_str());
+    app.log().echoTo(logFile);
+  }
+  struct CloseLog {
+    App& app;
+    std::FILE* f;
+    ~CloseLog() {
+      if (!f) return;
+      app.log().echoTo(nullptr);
+      std::fclose(f);
+    }
+  } closeLog{app, logFile};
+
+  if (o.seed) seedApp(app, *o.seed);
+  for (const auto& [key, value] : o.prefStrings) app.prefs().setString(key, value);
+  for (const auto& [key, value] : o.prefInts) app.prefs().setInt(key, value);
+
+  // Named here so that the linker keeps the probe (and its registration) in every program
+  // that runs scripts: scenes name it only as data.
+  (void)InputProbe::staticType();
+  registerContentScenes(app, config.contentDir);
+  std::string scene = o.scene;
+  if (scene.empty()) {
+    const auto names = app.sceneNames();
+    if (names.empty()) {
+      err << "zepholt: there is no scene to play (" << config.contentDir << "/scenes has none)\n";
+      return 2;
+    }
+    scene = app.hasScene("anasayfa") ? "anasayfa" : names.front();
+  }
+  if (!app.hasScene(scene)) {
+    std::string known;
+    for (const auto& n : app.sceneNames()) known += (known.empty() ? "" : ", ") + n;
+    err << "zepholt: there is no scene '" << scene
+        << "' (scenes: " << (known.empty() ? "none" : known) << ")\n";
+    return 2;
+  }
+  if (!app.loadSceneNow(scene)) {
+    err << "zepholt: " << app.lastSceneError() << "\n";
+    return 2;
+  }
+
+  const int frames = framesToRun(o, script.lastFrame());
+  ScriptPlayer player(script);
+  const int w = o.screenWidth, h = o.screenHeight;
+  const ScriptPlayer::ElementLocator locate = [&app, w, h](std::string_view path) {
+    return elementCentre(app, path, w, h);
+  };
+  FrameInput input;
+  input.deltaTime = o.dt;
+  input.screenWidth = w;
+  input.screenHeight = h;
+  for (int f = 0; f < frames; ++f) {
+    try {
+      player.fill(f, input, locate);
+    } catch (const ScriptError& e) {
+      err << "zepholt: " << o.inputPath << ": " << e.what() << "\n";
+      return 2;
+    }
+    app.frame(input);
+    if (app.device().quitRequested()) break;
+  }
+
+  if (!o.reportPath.empty()) {
+    // Replace rather than throw on a log line or text that is not UTF-8.
+    const std::string text =
+        runReport(app).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (o.reportPath == "-") {
+      out << text;
+    } else {
+      std::ofstream file(o.reportPath, std::ios::binary);
+      file << text;
+      if (!file) {
+        err << "zepholt: the report '" << o.reportPath << "' cannot be written\n";
+        return 2;
+      }
+    }
+  }
+  if (o.summary) {
+    out << "scene " << app.sceneName() << ": " << app.time().frameCount() << " frames, "
+        << app.numberFormat().format(static_cast<float>(app.time().unscaledTime())) << " s\n";
+    out << "scenes loaded:";
+    for (const auto& n : app.scenesLoaded()) out << " " << n;
+    out << "\n" << app.log().lines().size() << " log lines";
+    if (!app.log().lines().empty()) out << ", last: " << app.log().lines().back();
+    out << "\n";
+    if (app.device().quitRequested()) out << "the game quit\n";
+  }
+  return 0;
+}
+
+}  // namespace zep

@@ -1,0 +1,50 @@
+// The scripted headless run behind `zepholt --headless`: builds an App, writes the given
+// preference records, loads a scene, plays a number of frames at a fixed frame time with
+// input from a script, and writes the report (run_report.h). Every fault the caller can fix
+// — a bad option value, script line, scene, or an unwritable report — is one message on
+// `err` and exit code 2; a completed run is 0.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/device/device.h"
+
+namespace zep {
+
+struct RunOptions {
+  std::string scene;  // empty: "anasayfa" when there is one, else the first by name
+  int screenWidth = 1280, screenHeight = 720;
+  Platform platform = Platform::Android;
+  std::string prefsPath;          // empty: a store in memory only, fresh for each run
+  std::optional<int> frames;      // neither: one frame past the script's last event
+  std::optional<double> seconds;  // (one frame without a script)
+  float dt = 1.0f / 60.0f;        // fixed frame time, seconds
+  std::string inputPath;          // input script; empty: none
+  std::string reportPath;         // "-": standard output; empty: no report
+  std::string locale = "C";       // number format
+  std::optional<std::int64_t> seed;
+  std::string logPath;  // "-": standard error; empty: kept for the report only
+  std::vector<std::pair<std::string, std::string>> prefStrings;  // written before frame 0,
+  std::vector<std::pair<std::string, int>> prefInts;             // strings first
+  bool summary = false;    // a few human-readable lines on `out` at the end
+  std::string contentDir;  // empty: the build's content folder
+};
+
+// Value checks shared with the command line; false with `why` set when malformed.
+bool parseScreenSize(std::string_view text, int& width, int& height, std::string& why);
+bool parsePrefText(std::string_view text, std::pair<std::string, std::string>& out,
+                   std::string& why);
+bool parsePrefInt(std::string_view text, std::pair<std::string, int>& out, std::string& why);
+
+// How many frames a run plays (at least one).
+int framesToRun(const RunOptions& options, int scriptLastFrame);
+
+int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace zep

@@ -1,0 +1,419 @@
+#include "engine/backend/headless/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace zep {
+
+ScriptError::ScriptError(int line, std::string lineText, std::string reason)
+    : std::runtime_error(
+          line > 0 ? "line " + std::to_string(line) + " \"" + lineText + "\": " + reason : reason),
+      line_(line),
+      lineText_(std::move(lineText)),
+      reason_(std::move(reason)) {}
+
+namespace {
+
+// Far beyond any run (a day at 1,000 frames a second) and small enough that frame
+// arithmetic never overflows an int.
+constexpr int kMaxFrame = 100'000'000;
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+bool validUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    unsigned min = 0, cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      n = 1;
+      cp = c & 0x1F;
+      min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      n = 2;
+      cp = c & 0x0F;
+      min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      n = 3;
+      cp = c & 0x07;
+      min = 0x10000;
+    } else
+      return false;
+    if (i + n >= s.size()) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+struct Token {
+  std::string_view text;
+  size_t end;  // offset just past the token in the line
+};
+
+// Tokens up to a comment ("#" at the start of a token).
+std::vector<Token> tokenize(std::string_view line) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && isSpace(line[i])) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    const size_t start = i;
+    while (i < line.size() && !isSpace(line[i])) ++i;
+    out.push_back({line.substr(start, i - start), i});
+  }
+  return out;
+}
+
+class LineParser {
+ public:
+  LineParser(int number, std::string_view text, std::vector<Token> tokens)
+      : number_(number), text_(text), tokens_(std::move(tokens)) {}
+
+  [[noreturn]] void fail(const std::string& reason) const {
+    throw ScriptError(number_, std::string(text_), reason);
+  }
+  size_t count() const { return tokens_.size(); }
+  std::string_view token(size_t i) const { return tokens_[i].text; }
+  size_t tokenEnd(size_t i) const { return tokens_[i].end; }
+
+  void expectCount(size_t n, const char* form) const {
+    if (tokens_.size() != n)
+      fail(std::string(tokens_.size() < n ? "missing values" : "too many values") +
+           ": expected \"" + form + "\"");
+  }
+
+  int integer(size_t i, const char* what, int min, int max) const {
+    const std::string_view t = token(i);
+    int v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec == std::errc::result_out_of_range ||
+        (r.ec == std::errc() && r.ptr == t.data() + t.size() && (v < min || v > max)))
+      fail(std::string(what) + " '" + std::string(t) + "' is out of range " + std::to_string(min) +
+           ".." + std::to_string(max));
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size())
+      fail(std::string(what) + " '" + std::string(t) + "' is not a whole number");
+    return v;
+  }
+
+  float number(size_t i, const char* what) const {
+    const std::string_view t = token(i);
+    float v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
+      fail(std::string(what) + " '" + std::string(t) + "' is not a number");
+    return v;
+  }
+
+  glm::vec2 point(size_t i) const { return {number(i, "x"), number(i + 1, "y")}; }
+
+  bool downUp(size_t i) const {
+    if (token(i) == "down") return true;
+    if (token(i) == "up") return false;
+    fail("expected down or up, got '" + std::string(token(i)) + "'");
+  }
+
+ private:
+  int number_;
+  std::string_view text_;
+  std::vector<Token> tokens_;
+};
+
+bool phaseFromName(std::string_view s, TouchPhase& out) {
+  static constexpr std::pair<std::string_view, TouchPhase> kPhases[] = {
+      {"began", TouchPhase::Began},
+      {"moved", TouchPhase::Moved},
+      {"stationary", TouchPhase::Stationary},
+      {"ended", TouchPhase::Ended},
+      {"cancelled", TouchPhase::Cancelled}};
+  for (const auto& [name, phase] : kPhases)
+    if (name == s) {
+      out = phase;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+const std::string& InputScript::lineText(int line) const {
+  static const std::string none;
+  return line >= 1 && static_cast<size_t>(line) <= lines_.size()
+             ? lines_[static_cast<size_t>(line) - 1]
+             : none;
+}
+
+InputScript InputScript::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ScriptError(0, {}, "the input script '" + path + "' cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parse(text.str());
+}
+
+InputScript InputScript::parse(std::string_view text) {
+  InputScript script;
+  // Which steps came from explicit "touch" lines (they may not interrupt a gesture).
+  std::vector<bool> explicitStep;
+  int previousFrame = 0;
+  int number = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    const size_t nl = text.find('\n', pos);
+    std::string_view raw =
+        text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    ++number;
+    script.lines_.emplace_back(raw);
+    if (!validUtf8(raw)) throw ScriptError(number, std::string(raw), "the line is not UTF-8 text");
+
+    LineParser p(number, raw, tokenize(raw));
+    if (p.count() == 0) continue;
+    if (p.count() < 2) p.fail("expected a frame number and an event");
+    const int frame = p.integer(0, "the frame", 0, kMaxFrame);
+    if (frame < previousFrame)
+      p.fail("frame " + std::to_string(frame) + " comes after frame " +
+             std::to_string(previousFrame) + ": lines are in frame order");
+    previousFrame = frame;
+    const std::string_view verb = p.token(1);
+    auto step = [&](int f, int finger, TouchPhase phase, bool isExplicit) -> TouchStep& {
+      TouchStep& s = script.touches_.emplace_back();
+      s.frame = f;
+      s.finger = finger;
+      s.phase = phase;
+      s.line = number;
+      explicitStep.push_back(isExplicit);
+      script.lastFrame_ = std::max(script.lastFrame_, f);
+      return s;
+    };
+    auto event = [&](ScriptEvent::Kind kind) -> ScriptEvent& {
+      ScriptEvent& e = script.events_.emplace_back();
+      e.kind = kind;
+      e.frame = frame;
+      e.line = number;
+      script.lastFrame_ = std::max(script.lastFrame_, frame);
+      return e;
+    };
+    // A gesture lasts at least two frames: began and ended cannot share one.
+    auto span = [&](size_t i) { return p.integer(i, "the frame count", 2, kMaxFrame); };
+
+    if (verb == "touch") {
+      p.expectCount(6, "F touch ID PHASE X Y");
+      const int id = p.integer(2, "the finger id", 0, 1000);
+      TouchPhase phase;
+      if (!phaseFromName(p.token(3), phase))
+        p.fail("unknown phase '" + std::string(p.token(3)) +
+               "' (began, moved, stationary, ended, cancelled)");
+      step(frame, id, phase, true).position = p.point(4);
+    } else if (verb == "tap") {
+      if (p.count() == 3 && p.token(2).starts_with('@')) {
+        const std::string_view path = p.token(2).substr(1);
+        if (path.empty()) p.fail("expected an object path after '@'");
+        step(frame, 0, TouchPhase::Began, false).element = std::string(path);
+      } else {
+        p.expectCount(4, "F tap X Y\" or \"F tap @PATH");
+        step(frame, 0, TouchPhase::Began, false).position = p.point(2);
+      }
+      step(frame + 1, 0, TouchPhase::Ended, false).hasPosition = false;
+    } else if (verb == "hold") {
+      p.expectCount(6, "F hold ID X Y N");
+      const int id = p.integer(2, "the finger id", 0, 1000);
+      const glm::vec2 at = p.point(3);
+      const int n = span(5);
+      step(frame, id, TouchPhase::Began, false).position = at;
+      step(frame + n - 1, id, TouchPhase::Ended, false).position = at;
+    } else if (verb == "drag") {
+      p.expectCount(8, "F drag ID X0 Y0 X1 Y1 N");
+      const int id = p.integer(2, "the finger id", 0, 1000);
+      const glm::vec2 from = p.point(3), to = p.point(5);
+      const int n = span(7);
+      TouchStep& began = step(frame, id, TouchPhase::Began, false);
+      began.position = from;
+      began.drag = true;
+      began.dragTo = to;
+      began.dragFrames = n;
+      step(frame + n - 1, id, TouchPhase::Ended, false).position = to;
+    } else if (verb == "mouse") {
+      p.expectCount(6, "F mouse BUTTON down|up X Y");
+      ScriptEvent& e = event(ScriptEvent::Kind::MouseButton);
+      e.button = p.integer(2, "the mouse button", 0, 2);
+      e.down = p.downUp(3);
+      e.position = p.point(4);
+    } else if (verb == "mousemove") {
+      p.expectCount(4, "F mousemove X Y");
+      event(ScriptEvent::Kind::MouseMove).position = p.point(2);
+    } else if (verb == "scroll") {
+      p.expectCount(3, "F scroll DY");
+      event(ScriptEvent::Kind::Scroll).value = p.number(2, "the scroll amount");
+    } else if (verb == "axis") {
+      if (p.count() < 4) p.expectCount(4, "F axis NAME VALUE");
+      // Axis names may contain spaces ("Mouse X"): everything between verb and value.
+      ScriptEvent& e = event(ScriptEvent::Kind::Axis);
+      e.value = p.number(p.count() - 1, "the axis value");
+      std::string name;
+      for (size_t i = 2; i + 1 < p.count(); ++i)
+        name += (i > 2 ? " " : "") + std::string(p.token(i));
+      e.text = std::move(name);
+    } else if (verb == "key") {
+      p.expectCount(4, "F key NAME down|up");
+      const Key key = keyFromName(p.token(2));
+      if (key == Key::None) p.fail("unknown key '" + std::string(p.token(2)) + "'");
+      ScriptEvent& e = event(ScriptEvent::Kind::Key);
+      e.key = key;
+      e.down = p.downUp(3);
+    } else if (verb == "text") {
+      // The rest of the line after one separator, kept as typed ("#" included).
+      std::string_view rest = raw.substr(p.tokenEnd(1));
+      if (!rest.empty()) rest.remove_prefix(1);
+      if (rest.empty()) p.fail("expected the typed text after \"text\"");
+      event(ScriptEvent::Kind::Text).text = std::string(rest);
+    } else {
+      p.fail("unknown event '" + std::string(verb) +
+             "' (touch, tap, hold, drag, mouse, mousemove, scroll, axis, key, text)");
+    }
+  }
+
+  // Each finger's story, in frame order.
+  std::vector<size_t> order(script.touches_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return script.touches_[a].frame < script.touches_[b].frame;
+  });
+  struct State {
+    bool down = false;
+    int since = 0;       // line that put it down
+    int owner = 0;       // line of the tap/hold/drag that owns it, 0 when explicit
+    int lastFrame = -1;  // frame of its latest step
+    int lastLine = 0;
+  };
+  std::map<int, State> fingers;
+  for (size_t i : order) {
+    const TouchStep& s = script.touches_[i];
+    State& f = fingers[s.finger];
+    auto fail = [&](const std::string& reason) {
+      throw ScriptError(s.line, script.lineText(s.line), reason);
+    };
+    const std::string finger = "finger " + std::to_string(s.finger);
+    if (f.lastFrame == s.frame)
+      fail(finger + " already has an event in frame " + std::to_string(s.frame) + " (line " +
+           std::to_string(f.lastLine) + ")");
+    if (s.phase == TouchPhase::Began) {
+      if (f.down) fail(finger + " is already down (since line " + std::to_string(f.since) + ")");
+      f.down = true;
+      f.since = s.line;
+      f.owner = explicitStep[i] ? 0 : s.line;
+    } else {
+      if (!f.down) fail(finger + " is not down in frame " + std::to_string(s.frame));
+      if (explicitStep[i] && f.owner != 0)
+        fail(finger + " is held by the gesture on line " + std::to_string(f.owner) +
+             " until it ends");
+      if (s.phase == TouchPhase::Ended || s.phase == TouchPhase::Cancelled) f.down = false;
+    }
+    f.lastFrame = s.frame;
+    f.lastLine = s.line;
+  }
+  std::vector<TouchStep> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order) sorted.push_back(std::move(script.touches_[i]));
+  script.touches_ = std::move(sorted);
+  return script;
+}
+
+void ScriptPlayer::fill(int frame, FrameInput& out, const ElementLocator& locate) {
+  // Fingers that ended or were cancelled last frame are gone; the rest stay, stationary,
+  // unless a drag moves them.
+  std::erase_if(fingers_, [](const Finger& f) {
+    return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled;
+  });
+  for (Finger& f : fingers_) {
+    f.phase = TouchPhase::Stationary;
+    if (f.drag) {
+      const int k = frame - f.drag->frame;
+      const float t = static_cast<float>(k) / static_cast<float>(f.drag->dragFrames - 1);
+      f.position = f.drag->position + (f.drag->dragTo - f.drag->position) * t;
+      f.phase = TouchPhase::Moved;
+    }
+  }
+
+  const auto& steps = script_->touches();
+  while (touchCursor_ < steps.size() && steps[touchCursor_].frame < frame) ++touchCursor_;
+  for (; touchCursor_ < steps.size() && steps[touchCursor_].frame == frame; ++touchCursor_) {
+    const TouchStep& s = steps[touchCursor_];
+    if (s.phase == TouchPhase::Began) {
+      glm::vec2 at = s.position;
+      if (!s.element.empty()) {
+        std::optional<glm::vec2> found = locate ? locate(s.element) : std::nullopt;
+        if (!found)
+          throw ScriptError(
+              s.line, script_->lineText(s.line),
+              "no screen element on object '" + s.element + "' in frame " + std::to_string(frame));
+        at = *found;
+      }
+      fingers_.push_back({s.finger, at, TouchPhase::Began, s.drag ? &s : nullptr});
+      continue;
+    }
+    for (Finger& f : fingers_)
+      if (f.id == s.finger) {
+        if (s.hasPosition) f.position = s.position;
+        f.phase = s.phase;
+        if (s.phase == TouchPhase::Ended || s.phase == TouchPhase::Cancelled) f.drag = nullptr;
+        break;
+      }
+  }
+
+  out.touches.clear();
+  for (const Finger& f : fingers_) {
+    Touch& t = out.touches.emplace_back();
+    t.fingerId = f.id;
+    t.position = f.position;
+    t.phase = f.phase;
+  }
+
+  out.mouseEvents.clear();
+  out.keyEvents.clear();
+  out.axes.clear();
+  out.text.clear();
+  out.scroll = 0;
+  const auto& events = script_->events();
+  while (eventCursor_ < events.size() && events[eventCursor_].frame < frame) ++eventCursor_;
+  for (; eventCursor_ < events.size() && events[eventCursor_].frame == frame; ++eventCursor_) {
+    const ScriptEvent& e = events[eventCursor_];
+    switch (e.kind) {
+      case ScriptEvent::Kind::MouseButton:
+        mouse_ = e.position;
+        out.mouseEvents.push_back({e.button, e.down});
+        break;
+      case ScriptEvent::Kind::MouseMove: mouse_ = e.position; break;
+      case ScriptEvent::Kind::Scroll: out.scroll += e.value; break;
+      case ScriptEvent::Kind::Axis: {
+        auto it = std::find_if(out.axes.begin(), out.axes.end(),
+                               [&](const AxisValue& a) { return a.name == e.text; });
+        if (it != out.axes.end())
+          it->value = e.value;
+        else
+          out.axes.push_back({e.text, e.value});
+        break;
+      }
+      case ScriptEvent::Kind::Key: out.keyEvents.push_back({e.key, e.down}); break;
+      case ScriptEvent::Kind::Text: out.text += e.text; break;
+    }
+  }
+  out.mousePosition = mouse_;
+}
+
+}  // namespace zep
