@@ -35,7 +35,9 @@ int normalizeTrack(std::vector<Vec3Key>& keys) {
 }
 }  // namespace
 
-int AnimationClip::normalize() { return normalizeTrack(positionKeys) + normalizeTrack(rotationKeys); }
+int AnimationClip::normalize() {
+  return normalizeTrack(positionKeys) + normalizeTrack(rotationKeys);
+}
 
 glm::vec3 sampleTrack(const std::vector<Vec3Key>& keys, float t) {
   if (t <= keys.front().time) return keys.front().value;

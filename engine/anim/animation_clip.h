@@ -10,10 +10,9 @@
 // spin a part through more than half a turn (0 -> 270 goes the long way, as written).
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/fields.h"
 

@@ -103,7 +103,8 @@ void AnimationPlayer::advance(float dt) {
 void AnimationPlayer::apply(const AnimationClip& clip, float t) {
   Transform& tr = transform();
   if (!clip.positionKeys.empty()) tr.setLocalPosition(sampleTrack(clip.positionKeys, t));
-  if (!clip.rotationKeys.empty()) tr.setLocalRotation(eulerToQuat(sampleTrack(clip.rotationKeys, t)));
+  if (!clip.rotationKeys.empty())
+    tr.setLocalRotation(eulerToQuat(sampleTrack(clip.rotationKeys, t)));
 }
 
 void AnimationSystem::animate(float dt) {
