@@ -1,0 +1,48 @@
+#include "engine/ads/ads.h"
+
+#include "engine/ads/house_ad_network.h"
+#include "engine/core/app.h"
+
+namespace zep {
+
+ZEP_REGISTER(AdOverlay, "AdOverlay") {}
+
+namespace {
+std::string contentDirOf(const App& app) {
+  return app.config().contentDir.empty() ? std::string(ZEPHOLT_CONTENT_DIR)
+                                         : app.config().contentDir;
+}
+}  // namespace
+
+Ads::Ads(App& app) : app_(&app) {
+  auto house = std::make_unique<HouseAdNetwork>(app, contentDirOf(app));
+  house_ = house.get();
+  network_ = std::move(house);
+}
+
+Ads::~Ads() = default;
+
+void Ads::setNetwork(std::unique_ptr<AdNetwork> network) {
+  if (!network) return;
+  network_ = std::move(network);
+  house_ = dynamic_cast<HouseAdNetwork*>(network_.get());
+}
+
+void Ads::endFrame() {
+  network_->poll();
+  const bool wanted = network_->wantsGui();
+  SceneObject* overlay = overlay_.tryGet();
+  if (overlay && overlay->destroyed()) overlay = nullptr;
+  if (wanted && !overlay) {
+    SceneObject& o = app_->createObject(kOverlayName);
+    o.addComponent<AdOverlay>();
+    overlay_ = &o;
+  } else if (!wanted && overlay) {
+    app_->destroy(*overlay);
+    overlay_.reset();
+  }
+}
+
+void AdOverlay::onGui(Gui& gui) { app().system<Ads>().network().drawGui(gui); }
+
+}  // namespace zep

@@ -1,0 +1,114 @@
+// The house advertising network: serves our own adverts (content/ads/, or generated
+// pictures) through the AdNetwork interfaces, for desktop builds, the headless runner and
+// tests. Loads are prepared on a worker thread and become ready a latency after the load
+// call, measured on the App's unscaled clock, so a run with a fixed frame time sees every
+// advert arrive in the same frame each time. Adverts are drawn through the immediate-mode
+// GUI: an interstitial covers the screen (and takes every GUI press) until its close
+// button is pressed; a banner sits at the top or bottom edge.
+//
+// It does not block game input read straight from touches; it only stands above the GUI.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ads/ad_network.h"
+#include "engine/ads/house_ad_worker.h"
+#include "engine/core/texture.h"
+#include "engine/math/rect.h"
+
+namespace zep {
+
+class App;
+
+struct HouseAdSettings {
+  float latencySeconds = 0.5f;  // from the load call until the advert is ready
+  bool failLoads = false;       // every load fails with failMessage (tests, no-fill drills)
+  std::string failMessage = "No fill";
+  std::string clickUrl;  // where touching an advert leads; empty: adverts are not clickable
+};
+
+class HouseAdNetwork : public AdNetwork {
+ public:
+  // Adverts come from contentDir/ads.
+  HouseAdNetwork(App& app, const std::string& contentDir);
+  ~HouseAdNetwork() override;
+  HouseAdNetwork(const HouseAdNetwork&) = delete;
+  HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
+
+  // Read at each load call.
+  HouseAdSettings& settings() { return settings_; }
+
+  std::shared_ptr<InterstitialAd> createInterstitial(std::string_view adUnitId) override;
+  std::shared_ptr<BannerView> createBanner(std::string_view adUnitId, AdSize size,
+                                           AdPosition position) override;
+  void poll() override;
+  bool wantsGui() const override;
+  void drawGui(Gui& gui) override;
+
+  // Waits until the worker has prepared every load asked for so far. The adverts still
+  // become ready at their time, in poll(); this only makes that poll not wait.
+  void flush() { worker_.flush(); }
+  size_t loadsInFlight() const { return pending_.size(); }
+
+  // The interstitial on top of the screen, or nullptr.
+  InterstitialAd* showingInterstitial() const;
+  // The picture an advert shows (empty until it has loaded).
+  Texture pictureOf(const InterstitialAd& ad) const;
+  Texture pictureOf(const BannerView& banner) const;
+  // Closes the interstitial on top, as its close button does; false when none is shown.
+  bool closeInterstitial();
+  // Banners the network still holds (a hidden one the game let go of is dropped).
+  size_t bannerCount() const { return banners_.size(); }
+
+  // Where things are drawn, in GUI pixels (top-left origin, y down).
+  static Rect closeButtonRect(int screenWidth, int screenHeight);
+  static Rect bannerRect(AdSize size, AdPosition position, int screenWidth, int screenHeight);
+
+ private:
+  class Interstitial;
+  class Banner;
+  struct Link;
+
+  struct Pending {
+    std::uint64_t id = 0;
+    std::weak_ptr<Interstitial> interstitial;
+    std::weak_ptr<Banner> banner;
+    double dueAt = 0;
+    bool fail = false;
+    std::string failMessage;
+  };
+  struct QueuedEvent {
+    std::weak_ptr<Banner> banner;
+    AdEvent BannerView::*event = nullptr;
+    AdEventArgs args;
+  };
+
+  void requestLoad(const std::shared_ptr<Interstitial>& ad, const AdRequest& request);
+  void requestLoad(const std::shared_ptr<Banner>& banner, const AdRequest& request);
+  std::uint64_t submit(HouseAdKind kind, const AdRequest& request);
+  void deliver(Pending& load, HouseCreative made);
+  Texture resolve(const HouseCreative& made);
+  void queue(const std::shared_ptr<Banner>& banner, AdEvent BannerView::*event,
+             std::string message = {});
+  void clicked(const std::shared_ptr<Banner>& banner);
+  void show(const std::shared_ptr<Interstitial>& ad);
+  Interstitial* top() const;
+
+  App* app_;
+  HouseAdSettings settings_;
+  HouseAdWorker worker_;
+  std::shared_ptr<Link> link_;
+  std::vector<Pending> pending_;
+  std::vector<QueuedEvent> events_, raising_;
+  std::vector<std::weak_ptr<Interstitial>> showing_;  // in the order they were shown
+  std::vector<std::shared_ptr<Banner>> banners_;
+  std::uint64_t nextJob_ = 1;
+  std::array<std::uint64_t, 2> turns_{};  // adverts served so far, per kind
+};
+
+}  // namespace zep

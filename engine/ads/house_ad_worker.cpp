@@ -1,0 +1,66 @@
+#include "engine/ads/house_ad_worker.h"
+
+#include <utility>
+
+namespace zep {
+
+HouseAdWorker::HouseAdWorker(std::string adsDir) : adsDir_(std::move(adsDir)) {}
+
+HouseAdWorker::~HouseAdWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void HouseAdWorker::submit(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  }
+  wake_.notify_one();
+}
+
+HouseCreative HouseAdWorker::take(std::uint64_t id) {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return results_.count(id) > 0; });
+  auto node = results_.extract(id);
+  return std::move(node.mapped());
+}
+
+void HouseAdWorker::flush() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
+}
+
+size_t HouseAdWorker::unfinished() const {
+  std::lock_guard lock(mutex_);
+  return jobs_.size() + busy_;
+}
+
+void HouseAdWorker::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+    if (stop_) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    ++busy_;
+    lock.unlock();
+    HouseCreative made;
+    try {
+      made = makeHouseCreative(adsDir_, job.kind, job.turn, job.background);
+    } catch (...) {
+      made = HouseCreative{};  // no picture: the main thread reports the load as failed
+    }
+    lock.lock();
+    results_.emplace(job.id, std::move(made));
+    --busy_;
+    done_.notify_all();
+  }
+}
+
+}  // namespace zep
