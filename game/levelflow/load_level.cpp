@@ -1,0 +1,20 @@
+#include "game/levelflow/load_level.h"
+
+#include "engine/core/app.h"
+#include "game/levelflow/game_manager.h"
+
+namespace game::levelflow {
+
+ZEP_REGISTER(LoadLevel, "LoadLevel") {}
+
+void LoadLevel::start() {
+  app().prefs().setInt(kAttemptCounterKey, 1);
+  if (GameManager::levelToLoad.empty()) {
+    // Only reachable by opening this scene directly: say why nothing follows.
+    app().log().write("LoadLevel: no level to load (GameManager.levelToLoad is empty)");
+    return;
+  }
+  app().loadScene(GameManager::levelToLoad);
+}
+
+}  // namespace game::levelflow

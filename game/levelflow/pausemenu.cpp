@@ -1,0 +1,64 @@
+#include "game/levelflow/pausemenu.h"
+
+#include "engine/core/app.h"
+#include "game/levelflow/game_manager.h"
+
+namespace game::levelflow {
+
+ZEP_REGISTER(pausemenu, "pausemenu") {
+  f.field("pauseButton", &pausemenu::pauseButton);
+  f.field("pausemi", &pausemenu::pausemi);
+}
+
+void pausemenu::update() {
+  const zep::Input& input = app().input();
+  for (int i = 0; i < input.touchCount(); ++i) {
+    const zep::Touch& t = input.touch(i);
+    if (t.phase == zep::TouchPhase::Began && pauseButton->hitTest(t.position)) {
+      pausemi = true;
+      app().time().setTimeScale(0);
+    }
+  }
+}
+
+void pausemenu::onGui(zep::Gui& gui) {
+  const int w = gui.screenWidth();
+  const int h = gui.screenHeight();
+  if (pausemi) {
+    gui.skin().button.fontSize = static_cast<int>(static_cast<float>(w) / 800.0f * 25.0f);
+    const zep::Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    for (int i = 0; i < 3; ++i) gui.box(screen);  // three dark layers over the game
+
+    const float x = static_cast<float>(w) / 3.4f;
+    const float bw = static_cast<float>(w) / 2.5f;
+    const float bh = static_cast<float>(h / 6);
+    const float r = static_cast<float>(h / 12);
+    zep::App& a = app();
+    // All three are drawn in this pass even when an earlier one was pressed in it.
+    if (gui.button({x, static_cast<float>(h / 6), bw, bh}, "Resume Game")) {
+      a.time().setTimeScale(1);
+      pausemi = false;
+    }
+    if (gui.button({x, r * 4.2f, bw, bh}, "Restart Game")) {
+      a.prefs().setInt(kPauseExitKey, 2);
+      a.loadScene(a.sceneName());
+      a.time().setTimeScale(1);
+      pausemi = false;
+    }
+    if (gui.button({x, r * 6.4f, bw, bh}, "Main Menu")) {
+      a.prefs().setInt(kPauseExitKey, 1);
+      a.loadScene("anasayfa");
+      a.time().setTimeScale(1);
+      pausemi = false;
+    }
+  }
+  gui.setBackgroundColor(zep::Color::clear());
+}
+
+void pausemenu::onDestroy() {
+  // The clock is held only while this screen is open: if the scene goes away any other way
+  // while it is, the next scene must not start frozen.
+  if (pausemi) app().time().setTimeScale(1);
+}
+
+}  // namespace game::levelflow

@@ -1,0 +1,24 @@
+// pausemenu: the pause screen of a level. A touch on the pause button holds the game clock
+// (time scale 0, which also holds the level countdown and physics); an immediate-mode
+// overlay then darkens the picture and offers "Resume Game", "Restart Game" (reload the
+// level; pause-exit marker "carxx" = 2) and "Main Menu" (the home scene; "carxx" = 1).
+// Every way out sets the time scale back to 1.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/ui/ui_image.h"
+
+namespace game::levelflow {
+
+class pausemenu : public zep::Behaviour {
+  ZEP_COMPONENT(pausemenu)
+ public:
+  zep::Ref<zep::UiImage> pauseButton;  // the pause button
+  bool pausemi = false;                // "pause mı": the pause screen is open
+
+  void update() override;
+  void onGui(zep::Gui& gui) override;
+  void onDestroy() override;
+};
+
+}  // namespace game::levelflow
