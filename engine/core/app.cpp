@@ -15,10 +15,7 @@ constexpr float kMaxFrameTime = 1.0f / 3.0f;
 }  // namespace
 
 App::App(AppConfig config)
-    : config_(std::move(config)),
-      lifecycle_(*this),
-      routines_(*this),
-      timers_(*this) {
+    : config_(std::move(config)), lifecycle_(*this), routines_(*this), timers_(*this) {
   StaticRegistry::resetAll();
   if (config_.logToStderr) log_.echoTo(stderr);
   device_.setPlatform(config_.platform);
@@ -26,8 +23,8 @@ App::App(AppConfig config)
   if (config_.inMemoryPrefs)
     prefs_ = PrefStore::inMemory();
   else
-    prefs_ = PrefStore::open(config_.prefsPath.empty() ? PrefStore::defaultPath() : config_.prefsPath,
-                             log_);
+    prefs_ = PrefStore::open(
+        config_.prefsPath.empty() ? PrefStore::defaultPath() : config_.prefsPath, log_);
 }
 
 App::~App() {
@@ -60,7 +57,8 @@ void App::frame(const FrameInput& in) {
   while (time_.fixedTime_ + time_.fixedDeltaTime_ <= time_.time_) {
     time_.fixedTime_ += time_.fixedDeltaTime_;
     time_.inFixedStep_ = true;
-    lifecycle_.forEach(FrameList::FixedUpdate, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    lifecycle_.forEach(FrameList::FixedUpdate, "fixedUpdate",
+                       [](Component& c) { c.fixedUpdate(); });
     for (System* s : systemOrder_) s->fixedStep(time_.fixedDeltaTime_);
     for (System* s : systemOrder_) s->afterFixedStep();
     time_.inFixedStep_ = false;
@@ -73,7 +71,8 @@ void App::frame(const FrameInput& in) {
 
   // 5. Animation and inverse kinematics.
   for (System* s : systemOrder_) s->animate(time_.deltaTime_);
-  lifecycle_.forEach(FrameList::AnimatorIk, "onAnimatorIk", [](Component& c) { c.onAnimatorIk(0); });
+  lifecycle_.forEach(FrameList::AnimatorIk, "onAnimatorIk",
+                     [](Component& c) { c.onAnimatorIk(0); });
 
   // 6. Late update.
   lifecycle_.forEach(FrameList::LateUpdate, "lateUpdate", [](Component& c) { c.lateUpdate(); });
@@ -103,7 +102,8 @@ void App::queueGuiEvents() {
   };
   for (const auto& m : input_.mouseEvents())
     if (m.button == 0)
-      push(m.down ? GuiEventType::PointerDown : GuiEventType::PointerUp, toGui(input_.mousePosition()));
+      push(m.down ? GuiEventType::PointerDown : GuiEventType::PointerUp,
+           toGui(input_.mousePosition()));
   if (device_.isMobile() && input_.touchCount() > 0) {
     const Touch& t = input_.touch(0);
     if (t.phase == TouchPhase::Began) push(GuiEventType::PointerDown, toGui(t.position));
@@ -152,6 +152,11 @@ void App::finishFrame() {
   pendingDestroy_.clear();
   lifecycle_.compact();
   if (!pendingScene_.empty()) {
+    // Whatever was switched on in the frame that leaves the scene still starts before the
+    // scene goes: a button turns on the object that hides the banner or shows the advert
+    // and loads the next scene in the same handler, and that object's start is its work.
+    lifecycle_.runStarts();
+    lifecycle_.compact();
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     loadSceneNow(name);
@@ -202,11 +207,13 @@ void App::destroy(SceneObject& object) {
 }
 
 void App::destroy(Component& component) {
-  pendingDestroyComponents_.push_back(std::static_pointer_cast<Component>(component.shared_from_this()));
+  pendingDestroyComponents_.push_back(
+      std::static_pointer_cast<Component>(component.shared_from_this()));
 }
 
 void App::destroyNow(SceneObject& object) {
-  std::shared_ptr<SceneObject> keep = std::static_pointer_cast<SceneObject>(object.shared_from_this());
+  std::shared_ptr<SceneObject> keep =
+      std::static_pointer_cast<SceneObject>(object.shared_from_this());
   // Children first, so each object's components see their children gone before them.
   while (!object.children_.empty()) destroyNow(*object.children_.back());
   for (auto it = object.components_.rbegin(); it != object.components_.rend(); ++it)
@@ -223,7 +230,8 @@ void App::destroyNow(SceneObject& object) {
 }
 
 namespace {
-SceneObject* findActive(const std::vector<std::shared_ptr<SceneObject>>& list, std::string_view name) {
+SceneObject* findActive(const std::vector<std::shared_ptr<SceneObject>>& list,
+                        std::string_view name) {
   for (const auto& o : list) {
     if (!o->activeSelf()) continue;
     if (o->name() == name) return o.get();

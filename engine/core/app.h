@@ -7,7 +7,8 @@
 //  contact callbacks); 4. update, due timers, routines whose wait is over; 5. animation;
 //  6. lateUpdate; 7. render, then onGui once per queued GUI event and once to repaint;
 //  8. routines waiting for the end of the frame; 9. deferred destroys, then a requested
-//  scene load (the last request of the frame wins).
+//  scene load (the last request of the frame wins; components switched on during the
+//  frame start first).
 #pragma once
 
 #include <functional>

@@ -78,7 +78,8 @@ TEST_F(LifecycleTest, FirstFramesRunInTheDocumentedOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"A.start", "A.update", "A.lateUpdate", "A.onGui"}));
   log.clear();
   h.frame();  // time 0.02: one fixed step before update
-  EXPECT_EQ(log, (std::vector<std::string>{"A.fixedUpdate", "A.update", "A.lateUpdate", "A.onGui"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"A.fixedUpdate", "A.update", "A.lateUpdate", "A.onGui"}));
 }
 
 TEST_F(LifecycleTest, BehaviourActivatedDuringUpdateStartsBeforeItsOwnFirstUpdateNextFrame) {
@@ -96,6 +97,22 @@ TEST_F(LifecycleTest, BehaviourActivatedDuringUpdateStartsBeforeItsOwnFirstUpdat
   EXPECT_EQ(log, (std::vector<std::string>{"B.start", "B.update", "B.lateUpdate", "B.onGui"}));
 }
 
+TEST_F(LifecycleTest, BehaviourActivatedInAFrameThatLoadsASceneStartsBeforeTheSceneGoes) {
+  h.app().registerScene("first", [](zep::App& app) {
+    auto& b = app.createObject("B");
+    b.setActive(false);
+    b.addComponent<Recorder>();
+    app.createObject("A").addComponent<Activator>().target = &b;
+  });
+  h.app().registerScene("second", [](zep::App&) {});
+  ASSERT_TRUE(h.app().loadSceneNow("first"));
+  h.app().loadScene("second");
+  h.frame();  // A's first update switches B on; the frame's end leaves the scene
+  EXPECT_EQ(log, (std::vector<std::string>{"A.activates", "B.awake", "B.onEnable", "B.start",
+                                           "B.onDisable", "B.onDestroy"}));
+  EXPECT_EQ(h.app().sceneName(), "second");
+}
+
 TEST_F(LifecycleTest, DisableDeactivateAndDestroy) {
   auto& parent = h.app().createObject("P");
   auto& child = h.app().createObject("C", &parent);
@@ -111,16 +128,17 @@ TEST_F(LifecycleTest, DisableDeactivateAndDestroy) {
   h.frame();
   parent.setActive(true);
   h.frame();
-  EXPECT_EQ(frameLog(), (std::vector<std::string>{"C.onDisable", "C.onEnable", "C.onDisable", "C.onEnable",
-                                           "C.update", "C.lateUpdate", "C.onGui"}));
+  EXPECT_EQ(frameLog(),
+            (std::vector<std::string>{"C.onDisable", "C.onEnable", "C.onDisable", "C.onEnable",
+                                      "C.update", "C.lateUpdate", "C.onGui"}));
   log.clear();
 
   zep::Ref<zep::SceneObject> ref(&child);
   h.app().destroy(parent);
   EXPECT_TRUE(ref.present()) << "destruction waits for the end of the frame";
   h.frame();
-  EXPECT_EQ(frameLog(), (std::vector<std::string>{"C.update", "C.lateUpdate", "C.onGui", "C.onDisable",
-                                           "C.onDestroy"}));
+  EXPECT_EQ(frameLog(), (std::vector<std::string>{"C.update", "C.lateUpdate", "C.onGui",
+                                                  "C.onDisable", "C.onDestroy"}));
   EXPECT_FALSE(ref.present());
   EXPECT_THROW(ref->name(), zep::MissingReference);
   EXPECT_EQ(h.app().findPath("P"), nullptr);
