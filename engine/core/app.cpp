@@ -288,6 +288,7 @@ std::vector<std::string> App::sceneNames() const {
 void App::loadScene(std::string_view name) { pendingScene_.assign(name); }
 
 bool App::loadSceneNow(std::string_view name) {
+  lastSceneError_.clear();  // so a caller can tell that this load failed, not an earlier one
   auto it = scenes_.find(name);
   if (it == scenes_.end()) {
     lastSceneError_ = "Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name";

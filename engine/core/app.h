@@ -31,6 +31,7 @@
 #include "engine/device/device.h"
 #include "engine/device/number_format.h"
 #include "engine/input/input.h"
+#include "engine/math/random.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/gui.h"
 
@@ -68,6 +69,8 @@ class App {
   TextureRegistry& textures() { return textures_; }
   RoutineScheduler& routines() { return routines_; }
   Timers& timers() { return timers_; }
+  // The run's random source (seed 0 unless reseeded, so a scripted run replays exactly).
+  Random& random() { return random_; }
   Lifecycle& lifecycle() { return lifecycle_; }
   const AppConfig& config() const { return config_; }
 
@@ -121,7 +124,8 @@ class App {
   const std::string& sceneName() const { return sceneName_; }
   const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
   bool sceneLoadPending() const { return !pendingScene_.empty(); }
-  // Why the last scene load failed (unknown name, or the builder's error).
+  // Why the last scene load failed (unknown name, or the builder's error); empty when the
+  // last load succeeded.
   const std::string& lastSceneError() const { return lastSceneError_; }
 
  private:
@@ -146,6 +150,7 @@ class App {
   Lifecycle lifecycle_;
   RoutineScheduler routines_;
   Timers timers_;
+  Random random_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
 
