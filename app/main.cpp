@@ -1,15 +1,30 @@
 // The `zepholt` executable: reads the command line and plays the game. Until the window
 // backend exists the only way to run is headless (--headless): a scripted run that writes
-// a report (see docs/runner.md). Exit 0 after a completed run, 2 for anything to fix.
+// a report (README, "The headless runner"). Exit 0 after a completed run, 2 for anything
+// to fix.
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/backend/headless/headless_runner.h"
+#include "engine/core/app.h"
+
+namespace {
+
+// The game opens on its entry screen, in the artwork of the language the player chose
+// ("dil" reads exactly "eng" for English; anything else, or nothing, is Turkish). Until
+// those scenes exist, the home screen or the level map stands in.
+std::vector<std::string> firstScreens(zep::App& app) {
+  const bool english = app.prefs().getString("dil") == "eng";
+  return {english ? "girissayfasieng" : "girissayfasitr", "anasayfa", "main_menu"};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   zep::RunOptions o;
+  o.firstScreens = firstScreens;
   bool headless = false;
   std::string screen = "1280x720", platform = "android";
   std::vector<std::string> prefs, prefInts;

@@ -1,4 +1,4 @@
-// Builds scene objects from scene files and templates (see docs/runner.md, "Scene files").
+// Builds scene objects from scene files and templates (README, "Adding a scene").
 //
 // A scene file is {"objects": [entry, …]}; an entry is either an object
 //   {"name", "tag", "layer", "active", "position", "euler", "scale",

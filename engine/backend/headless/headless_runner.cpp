@@ -27,15 +27,9 @@ bool wholeNumber(std::string_view t, int& v) {
   return r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty();
 }
 
-// The App takes a seed once it owns a random source; until then the option is accepted and
-// the run says it had no effect.
-template <class A>
-void seedApp(A& app, std::int64_t seed) {
-  if constexpr (requires { app.random().reseed(seed); })
-    app.random().reseed(seed);
-  else
-    app.log().write("runner: --seed " + std::to_string(seed) +
-                    " has no effect: the App has no random source");
+void note(App& app, std::ostream& err, const std::string& text) {
+  err << "zepholt: " << text << "\n";
+  app.log().write("runner: " + text);
 }
 
 std::optional<glm::vec2> elementCentre(App& app, std::string_view path, int w, int h) {
@@ -44,6 +38,28 @@ std::optional<glm::vec2> elementCentre(App& app, std::string_view path, int w, i
   if (const auto* image = o->getComponent<UiImage>()) return image->screenRect(w, h).center();
   if (const auto* text = o->getComponent<UiText>()) return text->screenPosition(w, h);
   return std::nullopt;
+}
+
+// The first screen the caller names that exists; else the first scene by name, said on
+// `err` and in the log so that a run never silently plays something else.
+std::string chooseFirstScene(App& app, const RunOptions& o, std::ostream& err) {
+  const std::vector<std::string> names = app.sceneNames();
+  if (names.empty()) return {};
+  const std::vector<std::string> wanted =
+      o.firstScreens ? o.firstScreens(app) : std::vector<std::string>{};
+  for (const auto& w : wanted)
+    if (app.hasScene(w)) {
+      if (w != wanted.front())
+        note(app, err,
+             "the first screen '" + wanted.front() + "' is not among the scenes; playing '" + w +
+                 "' instead");
+      return w;
+    }
+  note(app, err,
+       (wanted.empty() ? std::string("no first screen is set")
+                       : "the first screen '" + wanted.front() + "' is not among the scenes") +
+           "; playing '" + names.front() + "', the first scene by name (choose with --scene)");
+  return names.front();
 }
 
 }  // namespace
@@ -141,7 +157,7 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
   } closeLog{app, logFile};
 
-  if (o.seed) seedApp(app, *o.seed);
+  if (o.seed) app.random().reseed(*o.seed);
   for (const auto& [key, value] : o.prefStrings) app.prefs().setString(key, value);
   for (const auto& [key, value] : o.prefInts) app.prefs().setInt(key, value);
 
@@ -151,12 +167,11 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   registerContentScenes(app, config.contentDir);
   std::string scene = o.scene;
   if (scene.empty()) {
-    const auto names = app.sceneNames();
-    if (names.empty()) {
+    scene = chooseFirstScene(app, o, err);
+    if (scene.empty()) {
       err << "zepholt: there is no scene to play (" << config.contentDir << "/scenes has none)\n";
       return 2;
     }
-    scene = app.hasScene("anasayfa") ? "anasayfa" : names.front();
   }
   if (!app.hasScene(scene)) {
     std::string known;
@@ -176,6 +191,7 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   const ScriptPlayer::ElementLocator locate = [&app, w, h](std::string_view path) {
     return elementCentre(app, path, w, h);
   };
+  std::string sceneFault;
   FrameInput input;
   input.deltaTime = o.dt;
   input.screenWidth = w;
@@ -188,6 +204,12 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
       return 2;
     }
     app.frame(input);
+    // A scene the game asked for and could not have: the run stops there, as the game
+    // would be left without a scene.
+    if (!app.lastSceneError().empty()) {
+      sceneFault = app.lastSceneError();
+      break;
+    }
     if (app.device().quitRequested()) break;
   }
 
@@ -215,6 +237,10 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!app.log().lines().empty()) out << ", last: " << app.log().lines().back();
     out << "\n";
     if (app.device().quitRequested()) out << "the game quit\n";
+  }
+  if (!sceneFault.empty()) {
+    err << "zepholt: frame " << (app.time().frameCount() - 1) << ": " << sceneFault << "\n";
+    return 2;
   }
   return 0;
 }

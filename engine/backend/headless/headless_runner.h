@@ -1,11 +1,13 @@
 // The scripted headless run behind `zepholt --headless`: builds an App, writes the given
 // preference records, loads a scene, plays a number of frames at a fixed frame time with
 // input from a script, and writes the report (run_report.h). Every fault the caller can fix
-// — a bad option value, script line, scene, or an unwritable report — is one message on
-// `err` and exit code 2; a completed run is 0.
+// — a bad option value, script line, scene (the first one or one the game loads during the
+// run), or an unwritable report — is one message on `err` and exit code 2; a completed run
+// is 0. The runner knows no scene names: the caller says which scenes are the first screen.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -17,8 +19,13 @@
 
 namespace zep {
 
+class App;
+
 struct RunOptions {
-  std::string scene;  // empty: "anasayfa" when there is one, else the first by name
+  std::string scene;  // empty: the first of firstScreens that exists, else the first by name
+  // The scenes the game opens with, best first; asked once the preference records are
+  // written (the first screen may depend on them). Used when `scene` is empty.
+  std::function<std::vector<std::string>(App&)> firstScreens;
   int screenWidth = 1280, screenHeight = 720;
   Platform platform = Platform::Android;
   std::string prefsPath;          // empty: a store in memory only, fresh for each run

@@ -53,6 +53,7 @@ json reportObject(App& app, const SceneObject& o) {
     const glm::vec3 local = o.transform().localPosition();
     entry["rect"] = rect({p.x, p.y, 0, 0});
     entry["anchor"] = vec2({local.x, local.y});
+    entry["texture"] = nullptr;  // a text has no picture; the key is there for every element
     entry["color"] = color(text->color());
   }
   if (text) {

@@ -7,16 +7,16 @@
 //   "log": [lines],
 //   "objects": [{"path", "active", "tag", "layer", "position", "euler",
 //                "components": [{"type", "enabled", "fields": {name: value}}],
-//                 …and for screen elements "rect", "anchor", "color", "texture" (images),
-//                 "text", "fontSize" (texts)}],
+//                 …and for screen elements "rect", "anchor", "texture", "color", and for
+//                 texts "text", "fontSize" too}],
 //   "gui": [{"kind", "rect", "text", "texture", "fontSize", "depth"}] }
 //
 // Objects are listed depth-first in scene order; "active" is the object's own flag,
 // "position" and "euler" are world values. Field values use the scene writer's forms
 // (field_writer.h), so every registered field is there. A screen element's "rect" is its
 // rectangle on the screen in pixels (origin bottom-left) and "anchor" its anchor point as
-// screen fractions; a text's rect is its anchor point with no size. "gui" is the last
-// repaint pass, rectangles in GUI pixels (origin top-left).
+// screen fractions; a text's rect is its anchor point with no size and its texture null. "gui" is
+// the last repaint pass, rectangles in GUI pixels (origin top-left).
 #pragma once
 
 #include <nlohmann/json.hpp>
