@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app.h"
+#include "engine/render/image_file.h"
 #include "engine/scene_io/field_reader.h"
 #include "engine/scene_io/scene_error.h"
 #include "engine/scene_io/scene_templates.h"
@@ -425,6 +426,7 @@ SceneObject& instantiateTemplate(App& app, std::string_view name, SceneObject* p
 int registerContentScenes(App& app, const std::string& contentDir) {
   namespace fs = std::filesystem;
   app.system<SceneTemplates>().setDirectory(contentDir + "/prefabs");
+  useContentTextures(app, contentDir);
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& f : fs::directory_iterator(contentDir + "/scenes", ec))

@@ -41,7 +41,8 @@ std::shared_ptr<SceneObject> buildTemplate(App& app, std::string_view name);
 SceneObject& instantiateTemplate(App& app, std::string_view name, SceneObject* parent = nullptr);
 
 // Registers every content/scenes/*.json as a scene of that name (loaded from the file each
-// time it is loaded) and content/prefabs/ as the template folder. Returns how many scenes.
+// time it is loaded), content/prefabs/ as the template folder and content/textures/ as
+// where pictures named by scenes are found (NAME.png). Returns how many scenes.
 int registerContentScenes(App& app, const std::string& contentDir);
 
 }  // namespace zep

@@ -1,0 +1,29 @@
+// Pictures from image files: decodes PNG (and the other formats SDL_image reads) into the
+// engine's Image (RGBA, rows bottom to top), and lets the texture registry find a picture
+// named NAME in content/textures/NAME.png the first time a scene or component asks for it.
+// It does not draw, scale or cache beyond what the registry keeps.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/texture.h"
+
+namespace zep {
+
+class App;
+
+// The decoded picture, or nullptr when the file is missing or not an image we can read.
+std::shared_ptr<const Image> loadImageFile(const std::string& path);
+
+// Whether a texture name can stand for a file under the textures folder: letters, digits,
+// '_', '-', '.' and '/' between non-empty parts, no part "." or "..", nothing absolute.
+// Names come from scene files, so this keeps them inside the folder.
+bool isContentTextureName(std::string_view name);
+
+// Points the App's texture registry at contentDir/textures: an unknown name NAME is looked
+// up as NAME.png there (names that fail isContentTextureName are never looked up).
+void useContentTextures(App& app, const std::string& contentDir);
+
+}  // namespace zep
