@@ -3,6 +3,7 @@
 // a report (README, "The headless runner"). Exit 0 after a completed run, 2 for anything
 // to fix.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,16 @@ std::vector<std::string> firstScreens(zep::App& app) {
   const bool english = app.prefs().getString("dil") == "eng";
   return {english ? "girissayfasieng" : "girissayfasitr", "anasayfa", "main_menu"};
 }
+
+// CLI11's own positive-number check quotes the largest double in its message.
+const CLI::Validator kPositive(
+    [](std::string& text) -> std::string {
+      double v = 0;
+      if (!CLI::detail::lexical_cast(text, v) || !(v > 0) || !std::isfinite(v))
+        return "expected a positive number, got '" + text + "'";
+      return {};
+    },
+    "POSITIVE");
 
 }  // namespace
 
@@ -44,11 +55,11 @@ int main(int argc, char** argv) {
                  "Preference store file (default: a fresh store in memory)");
   auto* framesOpt =
       cli.add_option("--frames", frames, "Frames to play")->check(CLI::Range(1, 1000000000));
-  auto* secondsOpt = cli.add_option("--seconds", seconds, "Seconds of frame time to play")
-                         ->check(CLI::PositiveNumber);
+  auto* secondsOpt =
+      cli.add_option("--seconds", seconds, "Seconds of frame time to play")->check(kPositive);
   framesOpt->excludes(secondsOpt);
   cli.add_option("--dt", o.dt, "Fixed frame time in seconds")
-      ->check(CLI::PositiveNumber)
+      ->check(kPositive)
       ->capture_default_str();
   cli.add_option("--input", o.inputPath, "Input script file");
   cli.add_option("--report", o.reportPath, "Write the report to FILE, or - for standard output");
