@@ -5,11 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/audio/audio_source.h"
-#include "engine/physics/joint.h"
-#include "engine/physics/primitive_colliders.h"
 #include "engine/physics/wheel_contact.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "game/driving/car_controller2.h"
@@ -29,12 +25,6 @@ struct DriveSimple {
   zep::SceneObject* trailer = nullptr;
 
   DriveSimple() {
-    // The scene names these engine types only in its file: keep them linked in.
-    (void)zep::BoxCollider::staticType();
-    (void)zep::MeshRenderer::staticType();
-    (void)zep::AudioSource::staticType();
-    (void)zep::Joint::staticType();
-    (void)zep::UiImage::staticType();
     zep::registerContentScenes(h.app(), ZEPHOLT_CONTENT_DIR);
     EXPECT_TRUE(h.app().loadSceneNow("drive_simple")) << h.app().lastSceneError();
     machine = &h.object("Excavator");
