@@ -124,6 +124,15 @@ const Case kCases[] = {
     {"reference of the wrong kind", PART(R"({"other": 3})"),
      "s.json: /objects/0/components/0/fields/other: expected an object path or null, got the "
      "number 3"},
+    {"reference with an unknown key", PART(R"({"other": {"path": "A"}})"),
+     "s.json: /objects/0/components/0/fields/other/path: unknown key 'path' (an object reference "
+     "has \"object\")"},
+    {"reference to an unknown component type",
+     PART(R"({"peer": {"object": "A", "component": "Nope"}})"),
+     "s.json: /objects/0/components/0/fields/peer/component: unknown component type 'Nope'"},
+    {"enabled as a number",
+     R"({"objects": [{"name": "A", "components": [{"type": "SceneIoPlain", "enabled": 1}]}]})",
+     "s.json: /objects/0/components/0/enabled: expected true or false, got the number 1"},
     {"unknown template", R"({"objects": [{"template": "Nope"}]})",
      "s.json: /objects/0/template: unknown template 'Nope'"},
     {"overrides without a template", R"({"objects": [{"name": "A", "overrides": []}]})",

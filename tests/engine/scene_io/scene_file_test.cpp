@@ -67,6 +67,12 @@ class Kinds : public zep::Behaviour {
   std::vector<zep::Ref<Target>> partners;
   std::vector<Gear> gears;
   std::vector<std::string> names = {"left over"};
+  zep::Texture noPicture;
+  std::vector<glm::vec2> corners;
+  std::vector<glm::vec3> route;
+  std::vector<zep::Color> tints;
+  std::vector<zep::Rect> areas;
+  std::vector<zep::Texture> frames;
 };
 
 }  // namespace sceneio_test
@@ -99,6 +105,12 @@ ZEP_REGISTER(Kinds, "SceneIoKinds") {
   f.field("partners", &Kinds::partners);
   f.field("gears", &Kinds::gears);
   f.field("names", &Kinds::names);
+  f.field("noPicture", &Kinds::noPicture);
+  f.field("corners", &Kinds::corners);
+  f.field("route", &Kinds::route);
+  f.field("tints", &Kinds::tints);
+  f.field("areas", &Kinds::areas);
+  f.field("frames", &Kinds::frames);
 }
 
 namespace {
@@ -133,11 +145,17 @@ constexpr const char* kScene = R"({
           "light": {"tint": [0, 0, 1], "on": true},
           "noLight": null,
           "ratios": [3.5, 2, 0.1],
-          "stops": ["Depot", "Depot/Bay 2", null],
+          "stops": [{"object": "Depot"}, "Depot/Bay 2", null],
           "spares": [{"radius": 0.5}, {"hub": "Depot"}],
           "partners": ["Depot/Bay 2", "Depot/Cone A"],
           "gears": ["Reverse", 2],
-          "names": []
+          "names": [],
+          "noPicture": null,
+          "corners": [[1, 2], [-3, 4.5]],
+          "route": [[0, 0, 0], [10, 0, 25]],
+          "tints": ["#00ff00", [0, 0, 0, 0.5]],
+          "areas": [[0, 0, 64, 32]],
+          "frames": ["wheel_icon", null]
         }
       }],
       "children": [{"name": "Axle", "active": false}]
@@ -220,6 +238,11 @@ void buildInCode(zep::App& app) {
   k.partners = {zep::Ref<Target>(bay.getComponent<Target>()), zep::Ref<Target>(&coneTarget)};
   k.gears = {Gear::Reverse, Gear::Neutral};
   k.names.clear();
+  k.corners = {{1, 2}, {-3, 4.5f}};
+  k.route = {{0, 0, 0}, {10, 0, 25}};
+  k.tints = {{0, 1, 0, 1}, {0, 0, 0, 0.5f}};
+  k.areas = {{0, 0, 64, 32}};
+  k.frames = {app.textures().load("wheel_icon"), zep::Texture()};
 }
 
 ordered_json written(const zep::App& app) {
