@@ -196,10 +196,7 @@ void HouseAdNetwork::poll() {
   // A hidden banner nobody else holds can never be shown again.
   std::erase_if(banners_,
                 [](const std::shared_ptr<Banner>& b) { return !b->visible && b.use_count() == 1; });
-  std::erase_if(showing_, [](const std::weak_ptr<Interstitial>& w) {
-    auto ad = w.lock();
-    return !ad || !ad->showing;
-  });
+  std::erase_if(showing_, [](const std::shared_ptr<Interstitial>& ad) { return !ad->showing; });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -214,7 +211,7 @@ void HouseAdNetwork::show(const std::shared_ptr<Interstitial>& ad) {
 
 HouseAdNetwork::Interstitial* HouseAdNetwork::top() const {
   for (auto it = showing_.rbegin(); it != showing_.rend(); ++it)
-    if (auto ad = it->lock(); ad && ad->showing) return ad.get();
+    if ((*it)->showing) return it->get();
   return nullptr;
 }
 

@@ -105,7 +105,9 @@ class HouseAdNetwork : public AdNetwork {
   std::shared_ptr<Link> link_;
   std::vector<Pending> pending_;
   std::vector<QueuedEvent> events_, raising_;
-  std::vector<std::weak_ptr<Interstitial>> showing_;  // in the order they were shown
+  // In the order they were shown. Held here: a shown advert stays on screen until it is
+  // closed, even when the game lets go of it (a newer request replaces the game's handle).
+  std::vector<std::shared_ptr<Interstitial>> showing_;
   std::vector<std::shared_ptr<Banner>> banners_;
   std::uint64_t nextJob_ = 1;
   std::array<std::uint64_t, 2> turns_{};  // adverts served so far, per kind

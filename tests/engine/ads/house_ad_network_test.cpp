@@ -137,6 +137,20 @@ TEST(HouseAds, AShownInterstitialCoversTheScreenUntilItsCloseButtonIsPressed) {
   EXPECT_EQ(f.h.app().find(zep::Ads::kOverlayName), nullptr) << "no overlay once nothing shows";
 }
 
+TEST(HouseAds, AShownInterstitialStaysWhenTheGameLetsGoOfIt) {
+  AdsFixture f(0);
+  auto ad = f.house.createInterstitial("unit-i");
+  ad->loadAd(zep::AdRequestBuilder().build());
+  f.h.frame();
+  ad->show();
+  ad = f.house.createInterstitial("unit-i");  // the next request takes the game's handle
+  f.h.frame(3);
+  EXPECT_NE(f.house.showingInterstitial(), nullptr);
+  EXPECT_NE(f.drawn("imageButton"), nullptr);
+  EXPECT_TRUE(f.house.closeInterstitial());
+  EXPECT_FALSE(f.house.closeInterstitial());
+}
+
 TEST(HouseAds, TheInterstitialStandsAboveEveryGameControl) {
   AdsFixture f(0);
   int gamePresses = 0;
