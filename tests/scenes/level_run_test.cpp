@@ -116,7 +116,9 @@ TEST(LevelRunScene, PauseHoldsTheClockAndItsButtonsResumeRestartAndLeave) {
   EXPECT_EQ(run.guiButton("Restart Game"), (zep::Rect{x, 60 * 4.2f, 512, 120}));
   EXPECT_EQ(run.guiButton("Main Menu"), (zep::Rect{x, 60 * 6.4f, 512, 120}));
   for (const auto& d : run.h.gui())
-    if (d.kind == "button") EXPECT_EQ(d.fontSize, 40) << d.text;
+    if (d.kind == "button") {
+      EXPECT_EQ(d.fontSize, 40) << d.text;
+    }
 
   run.tapGui("Resume Game");
   EXPECT_EQ(run.app().time().timeScale(), 1.0f);
