@@ -83,7 +83,8 @@ float height(const zep::Texture& t) { return static_cast<float>(t.image()->heigh
 // int defined.
 int toInt(float value) {
   constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
-  if (!(value > -kLimit)) return value != value ? 0 : -static_cast<int>(kLimit);
+  if (std::isnan(value)) return 0;
+  if (value < -kLimit) return -static_cast<int>(kLimit);
   if (value > kLimit) return static_cast<int>(kLimit);
   return static_cast<int>(value);
 }

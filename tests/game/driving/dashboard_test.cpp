@@ -10,7 +10,9 @@
 #include "../../engine/vehicle/truck_fixture.h"
 #include "engine/core/app.h"
 #include "engine/render/text_mesh.h"
+#include "engine/scene_io/scene_loader.h"
 #include "game/driving/dash_board.h"
+#include "game/driving/mobile_car_controller.h"
 #include "support/alloc_counter.h"
 #include "support/harness.h"
 
@@ -490,6 +492,35 @@ TEST(DashBoard, WithoutADrivetrainOnTheParentNothingIsShown) {
   EXPECT_TRUE(dash.textMeshSpeed);  // the rest of the start still ran
   EXPECT_EQ(dash.factor, 2.236999988555908f);
   EXPECT_TRUE(h.log().contains("MissingReference"));
+}
+
+TEST(DashBoard, ReadsItsDesignerFieldsFromASceneFile) {
+  zep::test::Harness h;
+  h.app().textures().add("tacho", picture(200, 180));
+  zep::loadSceneText(h.app(), R"({"objects": [{
+    "name": "Truck",
+    "components": [{"type": "Drivetrain"}, {"type": "MobileCarController"}],
+    "children": [
+      {"name": "Dashboard", "components": [{"type": "DashBoard", "fields": {
+        "tachoMeter": "tacho", "tachoMeterDocking": "Right", "tachoMeterPosition": [0, 0],
+        "digitalSpeedoUnit": "Mph", "speedoMeterType": "Wheel",
+        "gearMonitorStyle": {"fontSize": 30}, "gearMonitorDocking": "Right",
+        "carController": "Truck", "digitalGearOnBoard": "Truck/GearText"}}]},
+      {"name": "GearText", "components": [{"type": "TextMesh"}]}]}]})",
+                     "dashboard.json");
+  h.frame();
+  auto* dash = h.object("Truck/Dashboard").getComponent<DashBoard>();
+  ASSERT_NE(dash, nullptr);
+  EXPECT_TRUE(dash->drivetrain);
+  EXPECT_EQ(dash->carController.tryGet(),
+            h.object("Truck").getComponent<game::driving::MobileCarController>());
+  EXPECT_EQ(dash->speedoMeterType, DashBoard::SpeedoMeterType::Wheel);
+  EXPECT_EQ(dash->factor, 2.236999988555908f);
+  EXPECT_EQ(h.object("Truck/GearText").getComponent<zep::TextMesh>()->text, "1");
+  EXPECT_EQ(dash->tachoMeterRect.x, W - 200);
+  EXPECT_EQ(dash->gearRect.x, W - 25);
+  EXPECT_EQ(dash->depth, 2);  // what the file leaves out keeps its initial value
+  EXPECT_FLOAT_EQ(dash->RPMFactor, 3.5713999271392822f);
 }
 
 TEST(DashBoard, WarmFramesAllocateNothing) {
