@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/scene_object.h"
@@ -45,7 +46,11 @@ std::vector<Work>& scratch() {
 // The ground below a wheel: not a trigger, not the wheel's own body, on a layer the body
 // collides with.
 struct ProbeQuery : btCollisionWorld::ClosestRayResultCallback {
-  ProbeQuery(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+  ProbeQuery(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
+    // Bullet's default ray-versus-convex test loses centimetres against a large box (a
+    // level's flat ground), enough to make a resting vehicle chatter on its springs.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   const btCollisionObject* self = nullptr;
   std::uint32_t layers = ~0u;
   int child = -1;
