@@ -168,6 +168,17 @@ void CarController::applyInputs(float dt) {
     }
   }
 
+  // Air and rolling resistance, against the body's motion; rolling fades in over the first
+  // metre per second so a standing truck is not pushed about.
+  if (RigidBody* b = state_.body; b && (airResistance > 0 || rollingResistance > 0)) {
+    const glm::vec3 v = b->velocity();
+    const float s = glm::length(v);
+    if (s > 1e-3f) {
+      const float rolling = rollingResistance * b->mass * kGravity * std::min(1.0f, s);
+      b->addForce(-v / s * (airResistance * s * s + rolling));
+    }
+  }
+
   state_.throttle = throttleOut;
   state_.brake = brakeIn;
   state_.tractionTriggered = traction;

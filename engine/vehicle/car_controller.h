@@ -43,8 +43,10 @@ class CarController : public Behaviour {
   Ref<SceneObject> centerOfMass;
   float maxSteerAngle = 35.0f;       // degrees at full steer
   float steerSpeed = 0.0f;           // degrees per second the wheels turn; 0: at once
-  float brakeTorque = 9000.0f;       // N*m per wheel at full brake
+  float brakeTorque = 15000.0f;      // N*m per wheel at full brake
   float handbrakeTorque = 20000.0f;  // N*m per rear wheel at full handbrake
+  float airResistance = 3.5f;        // N per (m/s)^2 against the body's motion
+  float rollingResistance = 0.012f;  // share of the weight that rolling on tyres costs
   DriverAssists assists;
 
   // The driver's inputs, as GetInput left them.
@@ -89,6 +91,8 @@ class CarController : public Behaviour {
     f.field("steerSpeed", &CarController::steerSpeed);
     f.field("brakeTorque", &CarController::brakeTorque);
     f.field("handbrakeTorque", &CarController::handbrakeTorque);
+    f.field("airResistance", &CarController::airResistance);
+    f.field("rollingResistance", &CarController::rollingResistance);
     f.field("assists", &CarController::assists);
   }
 

@@ -104,10 +104,11 @@ void Drivetrain::drive(float dt, float throttle, float clutchPedal, float brake)
   // How closed the clutch is: open in neutral, while shifting and with the engine off;
   // slipping when pulling away (as far as the throttle asks); closed once the gearbox
   // input turns fast enough.
+  const float lock =
+      clutch ? std::clamp(inputRpm / std::max(clutch->engageRpm, 1.0f), 0.0f, 1.0f) : 1.0f;
   float closed = 0;
   if (ratio != 0 && !shifting && engineRunning) {
     if (clutch) {
-      const float lock = std::clamp(inputRpm / std::max(clutch->engageRpm, 1.0f), 0.0f, 1.0f);
       closed = std::max(lock, throttle) * (1.0f - clutchPedal);
     } else {
       closed = 1;
@@ -116,19 +117,26 @@ void Drivetrain::drive(float dt, float throttle, float clutchPedal, float brake)
   if (clutch) clutch->position = closed;
 
   // Engine speed: revving free on its own inertia, pulled to the gearbox's speed as far as
-  // the clutch is closed; never below idle while it runs.
+  // the clutch is closed; never below idle while it runs. While the clutch slips the engine
+  // sits at its pull-away speed (higher the more throttle); during a gear change it falls
+  // or rises to the speed the new gear will need, arriving as the change goes through.
   float rpm = state_.rpm;
-  if (engineRunning) {
+  if (!engineRunning) {
+    rpm = std::max(0.0f, rpm - 2.0f * engine.idleRpm * dt);
+  } else if (shifting && ratio != 0) {
+    const float target = std::max(engine.idleRpm, std::abs(inputRpm));
+    rpm += (target - rpm) * std::min(1.0f, dt / std::max(state_.shiftLeft + dt, dt));
+  } else {
     const float limitCut = rpm >= engine.maxRpm ? 0.0f : 1.0f;
     const float drag =
         engine.brakingTorque * std::clamp(rpm / std::max(engine.maxRpm, 1.0f), 0.0f, 1.0f);
     const float net = throttle * limitCut * engine.torqueAt(rpm) - drag * (1.0f - throttle);
     const float freeRpm = rpm + net / std::max(engine.inertia, 1e-3f) * dt * kRadToRpm;
-    const float coupled = std::max(engine.idleRpm, std::abs(inputRpm));
+    float coupled = std::max(engine.idleRpm, std::abs(inputRpm));
+    if (clutch && lock < 1)
+      coupled = std::max(coupled, engine.idleRpm + throttle * (clutch->engageRpm - engine.idleRpm));
     rpm = freeRpm + (coupled - freeRpm) * closed;
     rpm = std::clamp(rpm, engine.idleRpm, std::max(engine.maxRpm, coupled));
-  } else {
-    rpm = std::max(0.0f, rpm - 2.0f * engine.idleRpm * dt);
   }
   state_.rpm = rpm;
 

@@ -22,9 +22,9 @@ struct VehicleEngine {
   float idleRpm = 700;  // the engine never turns slower while it runs
   float maxRpm = 2600;  // rev limiter: no drive torque at or above it
   // Full-throttle torque by rpm, in rising rpm order, linear between points and flat
-  // beyond the ends. The default is a heavy diesel's: strong and flat low down.
+  // beyond the ends. The default is a light truck's diesel: strong and flat low down.
   std::vector<TorquePoint> torqueCurve = {
-      {700, 1500}, {1100, 2100}, {1500, 2300}, {2000, 2100}, {2600, 1500}};
+      {700, 650}, {1100, 950}, {1500, 1000}, {2000, 900}, {2600, 650}};
   float inertia = 2.5f;          // kg*m^2 of crank and flywheel, for revving free
   float brakingTorque = 300.0f;  // N*m the engine drags with at maxRpm off throttle
 
@@ -38,9 +38,9 @@ struct VehicleEngine {
 //   R                neutral
 //   R+1 .. R+F       forward gears, first to last
 struct Gearbox {
-  std::vector<float> reverseRatios = {7.2f};
-  std::vector<float> forwardRatios = {7.8f, 5.0f, 3.3f, 2.2f, 1.5f, 1.0f};
-  float finalDrive = 4.1f;
+  std::vector<float> reverseRatios = {6.0f};
+  std::vector<float> forwardRatios = {6.0f, 4.2f, 3.0f, 2.1f, 1.45f, 1.0f};
+  float finalDrive = 5.3f;
   float shiftTime = 0.4f;   // s without drive while a gear change goes through
   float efficiency = 0.9f;  // share of the engine's torque that reaches the wheels
   int startGear = -1;       // gear index when the vehicle wakes; -1: the first forward gear

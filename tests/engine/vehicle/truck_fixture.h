@@ -52,11 +52,11 @@ struct Truck {
   WheelContact* wheels[4] = {};  // front left, front right, rear left, rear right
 };
 
-inline void addTerrain(App& app, float friction = 1.0f) {
+inline void addTerrain(App& app, float friction = 1.0f, float extent = 1000) {
   SceneObject& ground = app.createObject("Terrain");
   ground.transform().setPosition({0, -0.5f, 0});
   auto& box = ground.addComponent<BoxCollider>();
-  box.size = {1000, 1, 1000};
+  box.size = {extent, 1, extent};
   box.friction = friction;
 }
 
@@ -80,8 +80,9 @@ inline Truck addTruck(App& app, const TruckOptions& o = {}) {
     wc.radius = 0.5f;
     wc.mass = 80;
     wc.suspensionDistance = 0.3f;
-    wc.suspensionSpring.spring = 200000;
-    wc.suspensionSpring.damper = 20000;
+    wc.suspensionSpring.spring = 150000;
+    wc.suspensionSpring.damper = 15000;
+    wc.suspensionSpring.targetPosition = 0.1f;
     wc.forwardFriction.stiffness = o.grip;
     wc.sidewaysFriction.stiffness = o.grip;
     t.wheels[i] = &wc;
