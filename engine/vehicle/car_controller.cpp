@@ -168,9 +168,13 @@ void CarController::applyInputs(float dt) {
     }
   }
 
-  // Air and rolling resistance, against the body's motion; rolling fades in over the first
-  // metre per second so a standing truck is not pushed about.
-  if (RigidBody* b = state_.body; b && (airResistance > 0 || rollingResistance > 0)) {
+  // Road load: air and rolling resistance against the body's motion while the vehicle is on
+  // its wheels (a truck is never airborne for long; gauges on a test rig in the air keep
+  // their speed). Rolling fades in over the first metre per second so that a standing truck
+  // is not pushed about.
+  bool onWheels = false;
+  for (const WheelContact* w : state_.all) onWheels = onWheels || w->isGrounded();
+  if (RigidBody* b = state_.body; b && onWheels && (airResistance > 0 || rollingResistance > 0)) {
     const glm::vec3 v = b->velocity();
     const float s = glm::length(v);
     if (s > 1e-3f) {

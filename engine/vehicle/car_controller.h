@@ -45,8 +45,10 @@ class CarController : public Behaviour {
   float steerSpeed = 0.0f;           // degrees per second the wheels turn; 0: at once
   float brakeTorque = 15000.0f;      // N*m per wheel at full brake
   float handbrakeTorque = 20000.0f;  // N*m per rear wheel at full handbrake
-  float airResistance = 3.5f;        // N per (m/s)^2 against the body's motion
-  float rollingResistance = 0.012f;  // share of the weight that rolling on tyres costs
+  // Road load while on the wheels: air resistance in N per (m/s)^2 and the share of the
+  // weight that rolling on the tyres costs.
+  float airResistance = 3.5f;
+  float rollingResistance = 0.012f;
   DriverAssists assists;
 
   // The driver's inputs, as GetInput left them.
