@@ -166,6 +166,26 @@ TEST(SteeringWheel, OnlyATouchThatBeginsInsideGrabsAndTheFirstKeepsIt) {
   EXPECT_FALSE(t.w->wheelBeingHeld);
 }
 
+// A finger that lifts while the wheel is switched off never shows its ending frame to it:
+// switched on again, the wheel lets go and springs back instead of staying turned (or
+// following the next finger that happens to get the same id).
+TEST(SteeringWheel, AHoldingFingerThatVanishedLetsTheWheelGo) {
+  TouchWheel t;
+  t.grab(at(0, 150));
+  t.turn(2);
+  t.w->setEnabled(false);
+  t.h.touchEnd(0);
+  t.h.frame(2);
+  t.w->setEnabled(true);
+  t.h.frame();
+  EXPECT_FALSE(t.w->wheelBeingHeld);
+  const float turned = t.w->angle;
+  t.h.touchBegin(0, {1000, 500});  // a new finger elsewhere, same id
+  t.h.frame(3);
+  EXPECT_FALSE(t.w->wheelBeingHeld);
+  EXPECT_LT(t.w->angle, turned);
+}
+
 TEST(SteeringWheel, GrabbingATurnedWheelStillTakesOneReturnStep) {
   TouchWheel t;
   t.w->angle = 100;
@@ -252,6 +272,20 @@ TEST(PointerSteeringWheel, MouseTurnsLogsAndReturns) {
   h.frame(47);  // 500 / 60 a frame: 48 frames to 0
   EXPECT_GT(w->angle, 0.0f);
   h.frame();
+  EXPECT_EQ(w->angle, 0.0f);
+
+  // A release missed while switched off: the wheel lets go instead of following the
+  // pointer with no button down.
+  h.mouseButton(0, true);
+  h.frame();
+  ASSERT_TRUE(w->wheelBeingHeld);
+  w->setEnabled(false);
+  h.mouseButton(0, false);
+  h.frame();
+  w->setEnabled(true);
+  h.mouseMove(c + glm::vec2(-150, 0));
+  h.frame();
+  EXPECT_FALSE(w->wheelBeingHeld);
   EXPECT_EQ(w->angle, 0.0f);
 }
 
