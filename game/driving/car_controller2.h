@@ -46,7 +46,7 @@ class CarController2 : public zep::Behaviour {
   zep::Ref<zep::SceneObject> steerr_wheell;  // the cab's steering-wheel model
   zep::Ref<ButtonTrueFalse> ileri_Button;    // "forward"
   zep::Ref<ButtonTrueFalse> geri_Button;     // "back"
-  zep::Ref<zep::UiText> volante;             // steering wheel angle text
+  zep::Ref<zep::UiText> volante;             // "steering wheel": its angle as text
   zep::Ref<zep::RigidBody> rg;
   std::vector<zep::Ref<zep::WheelContact>> WColForward;  // steered
   std::vector<zep::Ref<zep::WheelContact>> WColBack;     // driven (first two) and braked
