@@ -7,6 +7,7 @@
 
 #include "engine/core/app.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/exact_ray.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_bullet.h"
@@ -459,7 +460,7 @@ bool PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   RayQuery q;
   q.layers = layerMask;
   q.triggers = triggers == QueryTriggers::Collide;
-  bt_->world.rayTest(from, to, q);
+  castRay(bt_->world, from, to, q);
   if (!q.hasHit()) return false;
   hit.distance = q.m_closestHitFraction * reach;
   hit.point = origin + dir * hit.distance;

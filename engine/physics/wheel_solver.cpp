@@ -9,6 +9,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/exact_ray.h"
 #include "engine/physics/physics_bullet.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_contact.h"
@@ -132,7 +133,7 @@ void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
     ProbeQuery q(from, to);
     q.self = &rb;
     q.layers = layers;
-    bw.rayTest(from, to, q);
+    castRay(bw, from, to, q);
 
     if (q.hasHit()) {
       const float d = q.m_closestHitFraction * (travelMax + r);

@@ -1,6 +1,8 @@
 // Ray casts on the real physics world: nearest hit, layer masks, triggers, bodies.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.h"
 
 namespace {
@@ -81,6 +83,45 @@ TEST(Raycast, FindsTheColliderOfACompoundBodyAndHonoursItsLayer) {
   ASSERT_TRUE(w.physics().raycast({0, 0, 0}, {0, 0, 1}, 100, hit, ~(1u << 2)));
   EXPECT_EQ(hit.collider, &back);
   EXPECT_NEAR(hit.distance, 10.5f, 1e-3f);
+}
+
+// Boxes are hit exactly, to the surface, turned or not; round shapes go to Bullet's own
+// test. A ray that starts inside a box looks out of it.
+TEST(Raycast, HitsEachShapeOnItsSurfaceWithItsNormal) {
+  World w;
+  auto& turned = w.box("Turned", {0, 0, 10}, {2, 2, 2});
+  turned.object().transform().setLocalEulerAngles({0, 45, 0});
+  auto& ball = w.object("Ball", {10, 0, 10}).addComponent<zep::SphereCollider>();
+  ball.radius = 1.5f;
+  auto& pill = w.object("Pill", {20, 0, 10}).addComponent<zep::CapsuleCollider>();
+  pill.radius = 0.5f;
+  pill.height = 3;
+  pill.direction = zep::CapsuleAxis::Z;
+  struct Case {
+    zep::Collider* collider;
+    glm::vec3 origin;
+    float distance;
+    glm::vec3 normal;
+    float tolerance;
+  };
+  const float corner = 10 - std::sqrt(2.0f);
+  const Case cases[] = {
+      {&turned, {0.5f, 0.9f, 0}, corner + 0.5f, glm::normalize(glm::vec3(1, 0, -1)), 1e-5f},
+      {&turned, {-0.25f, 0, 0}, corner + 0.25f, glm::normalize(glm::vec3(-1, 0, -1)), 1e-5f},
+      {&ball, {10, 0, 0}, 8.5f, {0, 0, -1}, 5e-3f},
+      {&pill, {20, 0, 0}, 8.5f, {0, 0, -1}, 5e-3f},
+  };
+  for (const Case& c : cases) {
+    zep::RaycastHit hit;
+    ASSERT_TRUE(w.physics().raycast(c.origin, {0, 0, 1}, 50, hit)) << c.collider->object().name();
+    EXPECT_EQ(hit.collider, c.collider);
+    EXPECT_NEAR(hit.distance, c.distance, c.tolerance) << c.collider->object().name();
+    EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f) << c.collider->object().name();
+  }
+  zep::RaycastHit hit;
+  EXPECT_FALSE(w.physics().raycast({0, 0, 10}, {0, 0, 1}, 50, hit)) << "from inside the box";
+  ASSERT_TRUE(w.physics().raycast({0, 0, 10}, {1, 0, 0}, 50, hit));
+  EXPECT_EQ(hit.collider, &ball);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(WheelContact, CarSettlesOnItsSpringsWithEveryWheelGrounded) {
     ASSERT_TRUE(wc->isGrounded());
     ASSERT_TRUE(wc->getGroundHit(hit));
     EXPECT_EQ(hit.collider, &terrain);
-    EXPECT_NEAR(hit.point.y, 0.0f, 5e-3f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-5f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
     EXPECT_NEAR(hit.forwardSlip, 0.0f, 0.01f);
     EXPECT_NEAR(hit.sidewaysSlip, 0.0f, 0.01f);
@@ -39,7 +39,7 @@ TEST(WheelContact, CarSettlesOnItsSpringsWithEveryWheelGrounded) {
     glm::vec3 p;
     glm::quat q;
     wc->getWorldPose(p, q);
-    EXPECT_NEAR(p.y, Car::kRadius, 0.015f) << "the wheel's centre sits a radius above the ground";
+    EXPECT_NEAR(p.y, Car::kRadius, 1e-4f) << "the wheel's centre sits a radius above the ground";
   }
   EXPECT_NEAR(load, 1200 * 9.81f, 0.03f * 1200 * 9.81f);
 }
@@ -178,7 +178,7 @@ TEST(WheelContact, GroundProbeSeesThroughTriggersAndItsOwnBody) {
     zep::WheelHit hit;
     ASSERT_TRUE(wc->getGroundHit(hit)) << wc->object().name();
     EXPECT_EQ(hit.collider, &terrain) << wc->object().name();
-    EXPECT_NEAR(hit.point.y, 0.0f, 5e-3f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-5f);
   }
 }
 
