@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <vector>
 
 #include "engine/render/text_mesh.h"
 #include "engine/vehicle/drivetrain.h"
@@ -13,6 +14,7 @@
 #include "game/driving/kontrolmobile.h"
 #include "game/driving/mobile_car_controller.h"
 #include "scenes/content_scene.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -154,6 +156,43 @@ TEST(DriveTestScene, PlaysFromAnInputScriptThroughTheRunner) {
   // The handbrake finger is still down when the report is taken.
   EXPECT_EQ(r.report["statics"]["elfreni.durum"], 1);
   EXPECT_EQ(r.object("Controls/HandbrakeLamp")["active"], true);
+}
+
+TEST(DriveTestScene, WarmDrivingFramesAllocateNothing) {
+  // Frames built up front and fed straight to the App: throttle held, the wheel finger
+  // swinging on the rim, handbrake and gear taps (so the handbrake look switches pictures
+  // and the lamp), the dashboard drawn on screen and in the cab.
+  DriveTest t;
+  const glm::vec2 gas = t.centreOf("Gas"), hand = t.centreOf("Handbrake");
+  const glm::vec2 up = t.centreOf("GearUp"), down = t.centreOf("GearDown");
+  const glm::vec2 c = t.h.object("Controls/Wheel").getComponent<kontrolmobile>()->wheelCenter;
+  std::vector<zep::FrameInput> frames(400);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    zep::FrameInput& f = frames[i];
+    f.deltaTime = t.h.dt;
+    f.screenWidth = t.h.width;
+    f.screenHeight = t.h.height;
+    const bool first = i == 0;
+    f.touches.push_back(
+        {0, gas, {0, 0}, first ? zep::TouchPhase::Began : zep::TouchPhase::Stationary});
+    const float r = glm::radians(90.0f + 50.0f * std::sin(static_cast<float>(i) * 0.05f));
+    f.touches.push_back({1,
+                         c + 150.0f * glm::vec2(std::cos(r), std::sin(r)),
+                         {0, 0},
+                         first ? zep::TouchPhase::Began : zep::TouchPhase::Moved});
+    const size_t beat = i % 50;
+    const glm::vec2 tapAt = (i / 50) % 3 == 0 ? hand : ((i / 50) % 3 == 1 ? up : down);
+    if (beat == 20) f.touches.push_back({2, tapAt, {0, 0}, zep::TouchPhase::Began});
+    if (beat == 21) f.touches.push_back({2, tapAt, {0, 0}, zep::TouchPhase::Ended});
+  }
+  for (size_t i = 0; i < 150; ++i) t.app().frame(frames[i]);
+  {
+    zep::test::AllocationCount count;
+    for (size_t i = 150; i < frames.size(); ++i) t.app().frame(frames[i]);
+    EXPECT_EQ(count.allocations(), 0u);
+  }
+  EXPECT_EQ(t.car.throttleInput, 1);
+  EXPECT_GT(t.speedKmh(), 1.0f);
 }
 
 }  // namespace
