@@ -72,22 +72,39 @@ TEST(ParkingLevelScene, HeldInTheBayForFourSecondsWins) {
 }
 
 TEST(ParkingLevelScene, LeavingAfterThreePointNineSecondsStartsTheCountAgain) {
+  // How long the truck takes from a standstill in the bay to lose a volume on the gas:
+  // measured on one run, so that the second leaves 3.9 s after it parked.
+  int delay = 0;
+  {
+    ParkingLevel probe;
+    probe.h.frame(10);
+    probe.driveThenBrake(240);
+    ASSERT_GE(probe.framesUntilParked(60), 0);
+    probe.h.frame(kFps);
+    probe.h.touchEnd(1);
+    probe.h.touchBegin(0, probe.gas);
+    while (probe.bay.isFinish && delay < 2 * kFps) {
+      probe.h.frame();
+      ++delay;
+    }
+    ASSERT_LT(delay, 2 * kFps);
+  }
+
   ParkingLevel p;
   p.h.frame(10);
   p.driveThenBrake(240);
   ASSERT_GE(p.framesUntilParked(60), 0);
-
-  // Off the brake and on the gas so that the nose leaves the front volume 3.9 s in.
-  p.h.frame(190);
+  const int leaveAt = 234;  // frames after the first parked one: 3.9 s
+  p.h.frame(leaveAt - delay - 1);
   p.h.touchEnd(1);
   p.h.touchBegin(0, p.gas);
-  int parkedFor = 191;
+  int parkedFor = leaveAt - delay;
   while (p.bay.isFinish && parkedFor < 4 * kFps) {
     p.h.frame();
     ++parkedFor;
   }
   ASSERT_FALSE(p.bay.isFinish);
-  EXPECT_NEAR(parkedFor / static_cast<float>(kFps), 3.9f, 0.02f);
+  EXPECT_NEAR(parkedFor, leaveAt, 1);
   EXPECT_EQ(p.text("Countdown/Digit"), "3");
   EXPECT_EQ(p.marking(), zep::Color::white());
   EXPECT_FALSE(p.h.object("Countdown").activeSelf());
@@ -103,11 +120,14 @@ TEST(ParkingLevelScene, LeavingAfterThreePointNineSecondsStartsTheCountAgain) {
   }
   p.h.touchEnd(1);
   p.h.frame();
-  p.driveThenBrake(40);
-  ASSERT_GE(p.framesUntilParked(30), 0);
+  p.h.touchBegin(0, p.gas);
+  ASSERT_GE(p.framesUntilParked(3 * kFps), 0);
+  p.h.touchEnd(0);
+  p.h.touchBegin(1, p.brake);
   EXPECT_EQ(p.text("Countdown/Digit"), "3");
   p.h.frame(4 * kFps - 2);
   EXPECT_FALSE(p.h.object("Parked").activeSelf());
+  EXPECT_TRUE(p.bay.isFinish);  // it stopped inside
   p.h.frame(3);
   EXPECT_TRUE(p.won());
 }
