@@ -4,9 +4,8 @@
 // angle into `koltext` every frame and logs it.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"

@@ -5,9 +5,8 @@
 // into `kol`, which the driving input reads and divides by -500.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -25,12 +24,12 @@ class kontrolmobile : public zep::Behaviour {
   float wheelFreeSpeed = 550.0f;
   zep::Texture wheelTexture;
   bool wheelBeingHeld = false;
-  zep::Rect wheelPosition;        // GUI pixels (origin top-left), fixed at start
-  glm::vec2 wheelCenter{0, 0};    // screen pixels (origin bottom-left)
-  float wheelTempAngle = 0;       // bearing of the holding finger in the previous frame
+  zep::Rect wheelPosition;      // GUI pixels (origin top-left), fixed at start
+  glm::vec2 wheelCenter{0, 0};  // screen pixels (origin bottom-left)
+  float wheelTempAngle = 0;     // bearing of the holding finger in the previous frame
   int touchId = -1;
   float angle = 0;
-  zep::Ref<zep::UiText> kol;      // "arm": receives the angle as text
+  zep::Ref<zep::UiText> kol;  // "arm": receives the angle as text
 
   float GetAngle() const { return angle; }
 

@@ -1,7 +1,6 @@
 #include "game/driving/steering_wheel_rules.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/app.h"

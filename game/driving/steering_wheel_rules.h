@@ -4,9 +4,8 @@
 // counter-clockwise; points are screen pixels (origin bottom-left) unless named GUI.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "engine/core/texture.h"
 #include "engine/math/rect.h"
