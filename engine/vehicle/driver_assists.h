@@ -19,9 +19,9 @@ struct DriverAssists {
   bool antiLock = true;
   float antiLockSlip = 0.2f;  // slip ratio (locking) above which a brake is let go
   bool stabilityControl = true;
-  float stabilityYawError = 0.12f;       // rad/s of yaw rate error it tolerates
-  float stabilityBrakeTorque = 8000.0f;  // N*m on the wheel it brakes
-  float minSpeed = 2.0f;                 // m/s; below it no assistance acts
+  float stabilityYawError = 0.12f;        // rad/s of yaw rate error it tolerates
+  float stabilityBrakeTorque = 12000.0f;  // N*m on the wheel it brakes
+  float minSpeed = 2.0f;                  // m/s; below it no assistance acts
   static void describe(FieldList<DriverAssists>& f);
 };
 
