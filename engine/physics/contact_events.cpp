@@ -101,8 +101,11 @@ void ContactEvents::collect(btDispatcher& dispatcher) {
   scratchPairs_.clear();
   scratchPoints_.clear();
   gather(scratchPairs_, scratchPoints_, dispatcher);
-  std::stable_sort(scratchPairs_.begin(), scratchPairs_.end(),
-                   [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  // Gather order breaks ties (firstPoint grows with it), which keeps the result of a stable
+  // sort without the temporary buffer std::stable_sort allocates on every step.
+  std::sort(scratchPairs_.begin(), scratchPairs_.end(), [](const Pair& x, const Pair& y) {
+    return x.key != y.key ? x.key < y.key : x.firstPoint < y.firstPoint;
+  });
   // One entry per collider pair; a pair seen in several manifolds gets all their points.
   current_.clear();
   currentPoints_.clear();

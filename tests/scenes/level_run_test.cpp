@@ -99,16 +99,23 @@ TEST(LevelRunScene, ResultsButtonsSitInTheirRowAndReplaysCountAttempts) {
 TEST(LevelRunScene, PauseHoldsTheClockAndItsButtonsResumeRestartAndLeave) {
   LevelRun run("level_1");
   if (!run.app().hasScene("anasayfa")) run.app().registerScene("anasayfa", [](zep::App&) {});
+  // Driving along with the gas held (finger 1) when the pause button is touched.
+  run.h.touchBegin(1, run.image("Controls/Gas").screenRect(run.h.width, run.h.height).center());
   run.h.seconds(2.0f);
   run.tap("Level/PauseButton");
   EXPECT_EQ(run.app().time().timeScale(), 0.0f);
   const std::string shown = run.text("Level/Canvas/Timer");
   const double gameTime = run.app().time().time();
   const glm::vec3 arm = run.h.object("Barrier/Tube").transform().localEulerAngles();
+  const glm::vec3 truck = run.h.object("Truck").transform().position();
+  EXPECT_GT(truck.z, 1.0f) << "it was moving";
   run.h.seconds(3.0f);
   EXPECT_EQ(run.text("Level/Canvas/Timer"), shown);
   EXPECT_EQ(run.app().time().time(), gameTime);
   EXPECT_EQ(run.h.object("Barrier/Tube").transform().localEulerAngles(), arm);
+  EXPECT_EQ(run.h.object("Truck").transform().position(), truck);
+  run.h.touchEnd(1);
+  run.h.frame();
 
   // At 1280 x 720: 512 x 120 buttons at x = 1280 / 3.4, y = 120, 60 * 4.2 and 384.
   const float x = 1280.0f / 3.4f;
