@@ -17,12 +17,16 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-// Forward slip of a grounded tyre against the road speed under it; 0 in the air.
-float slipRatio(const WheelContact& w, float floorSpeed) {
+// Forward slip of a grounded tyre against the road speed under it, measured along
+// `direction` (+1 forward, -1 backward): positive when the tread runs ahead of the road
+// that way, negative when it lags behind. 0 in the air.
+float slipRatio(const WheelContact& w, float floorSpeed, float direction) {
   WheelHit hit;
   if (!w.getGroundHit(hit)) return 0;
-  return hit.forwardSlip / std::max(std::abs(w.groundSpeed()), floorSpeed);
+  return direction * hit.forwardSlip / std::max(std::abs(w.groundSpeed()), floorSpeed);
 }
+
+float signOf(float v) { return v < 0 ? -1.0f : 1.0f; }
 
 }  // namespace
 
@@ -106,7 +110,7 @@ void CarController::applyInputs(float dt) {
   for (WheelContact* w : state_.all) {
     float torque = brakeIn * brakeTorque;
     if (torque > 0 && assists.antiLock && moving &&
-        slipRatio(*w, assists.minSpeed) < -assists.antiLockSlip) {
+        slipRatio(*w, assists.minSpeed, signOf(w->groundSpeed())) < -assists.antiLockSlip) {
       torque = 0;
       antiLock = true;
     }
@@ -119,7 +123,10 @@ void CarController::applyInputs(float dt) {
   bool traction = false;
   if (assists.tractionControl && throttleIn > 0) {
     float worst = 0;
-    for (WheelContact* w : d.wheels()) worst = std::max(worst, slipRatio(*w, assists.minSpeed));
+    // Spinning is the tread running ahead the way the gear drives (backwards in reverse).
+    const float drive = signOf(d.gearbox.overallRatio(d.gear()));
+    for (WheelContact* w : d.wheels())
+      worst = std::max(worst, slipRatio(*w, assists.minSpeed, drive));
     if (worst > assists.tractionSlip) {
       state_.tractionCut = std::min(1.0f, state_.tractionCut + 5.0f * dt);
       traction = true;

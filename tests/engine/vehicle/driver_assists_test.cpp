@@ -34,9 +34,9 @@ struct StopResult {
   float distance = 0;
 };
 
-StopResult hardStop(float grip, bool antiLock) {
+StopResult hardStop(float grip, float speed, bool antiLock) {
   Harness h;
-  Truck t = rolling(h, grip, 20);
+  Truck t = rolling(h, grip, speed);
   t.car->assists.antiLock = antiLock;
   const float start = t.root->transform().position().z;
   t.car->input.brake = 1;
@@ -47,17 +47,20 @@ StopResult hardStop(float grip, bool antiLock) {
     r.flagged += t.car->antiLockTriggered();
     r.lockedFront += std::abs(t.wheels[0]->rpm()) < 1 && t.body->speed() > 3;
   }
-  r.distance = t.root->transform().position().z - start;
+  r.distance = std::abs(t.root->transform().position().z - start);
   EXPECT_LT(t.body->speed(), 0.05f) << "comes to rest";
   EXPECT_FALSE(t.car->antiLockTriggered()) << "nothing to do at rest";
   return r;
 }
 
 TEST(AntiLock, HardStopAtSpeedKeepsTheWheelsTurningAndRaisesTheFlag) {
-  for (float grip : {1.0f, 0.3f}) {
-    SCOPED_TRACE(grip);
-    const StopResult with = hardStop(grip, true);
-    const StopResult without = hardStop(grip, false);
+  struct Case {
+    float grip, speed;
+  } cases[] = {{1.0f, 20}, {0.3f, 20}, {1.0f, -12}};  // the last one backing up
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.grip << " " << c.speed);
+    const StopResult with = hardStop(c.grip, c.speed, true);
+    const StopResult without = hardStop(c.grip, c.speed, false);
     EXPECT_GT(with.flagged, with.frames / 2);
     EXPECT_EQ(without.flagged, 0);
     // Without it the front wheels lock for most of the stop; with it they hardly do.
@@ -72,13 +75,14 @@ struct LaunchResult {
   float meanSlip = 0, meanThrottle = 0, speed = 0;
 };
 
-LaunchResult fullThrottle(float grip, bool tractionControl) {
+LaunchResult fullThrottle(float grip, bool tractionControl, int gearFromNeutral = 1) {
   Harness h;
   addTerrain(h.app());
   TruckOptions o;
   o.grip = grip;
   Truck t = addTruck(h.app(), o);
   t.car->assists.tractionControl = tractionControl;
+  t.car->input.targetGear = t.drivetrain->neutralGear() + gearFromNeutral;
   h.seconds(0.5f);
   t.car->input.throttle = 1;
   LaunchResult r;
@@ -106,6 +110,10 @@ TEST(TractionControl, CutsTheThrottleWhileTheDrivenTyresSpinOnLowGrip) {
   EXPECT_GT(iceBare.meanSlip, 4);  // left alone the tyres just spin
   EXPECT_LT(ice.meanSlip, 1);
   EXPECT_GT(ice.speed, 0.5f);  // and the truck still gets going
+  const LaunchResult iceBackwards = fullThrottle(0.2f, true, -1);
+  EXPECT_GT(iceBackwards.flagged, 90);
+  EXPECT_LT(iceBackwards.meanThrottle, 0.7f);
+  EXPECT_LT(iceBackwards.speed, -0.5f);
 
   // On a dry road it may catch a chirp of the tyres as the truck pulls away, no more.
   const LaunchResult dry = fullThrottle(1.0f, true);
