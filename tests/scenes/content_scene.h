@@ -26,7 +26,8 @@ namespace scenes_test {
 struct ContentHarness {
   zep::test::Harness h;
 
-  explicit ContentHarness(const std::string& scene) {
+  explicit ContentHarness(const std::string& scene, zep::AppConfig config = zep::test::testConfig())
+      : h(std::move(config)) {
     zep::registerContentScenes(h.app(), ZEPHOLT_CONTENT_DIR);
     EXPECT_TRUE(h.app().loadSceneNow(scene)) << h.app().lastSceneError();
   }

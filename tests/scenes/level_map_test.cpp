@@ -51,6 +51,28 @@ TEST(LevelMapScene, PlayedStoreShowsStarsAndTheNextLevelOpen) {
             "BotonLevelCandado");  // not exactly "unlocked"
 }
 
+TEST(LevelMapScene, OnDesktopAClickOpensALevelAndLeavesTheBannerAlone) {
+  zep::AppConfig desktop = zep::test::testConfig();
+  desktop.platform = zep::Platform::Desktop;
+  ContentHarness m("main_menu", desktop);
+  m.h.seconds(1.0f);
+  auto banner = m.h.object("Banner").getComponent<game::ads::banergoster>()->bannerView;
+  ASSERT_TRUE(banner && banner->isVisible());
+  const glm::vec2 level1 = m.image(levelPath(1)).screenRect(m.h.width, m.h.height).center();
+
+  m.h.tap(level1);  // touches are not read here
+  m.h.frame();
+  EXPECT_EQ(m.app().sceneName(), "main_menu");
+
+  m.h.mouseMove(level1);
+  m.h.mouseButton(0, true);
+  m.h.frame();
+  m.h.mouseButton(0, false);
+  ASSERT_TRUE(m.runUntilScene("level_1"));
+  EXPECT_EQ(m.app().scenesLoaded(), (std::vector<std::string>{"main_menu", "loading", "level_1"}));
+  EXPECT_TRUE(banner->isVisible());
+}
+
 TEST(LevelMapScene, TwoPageSwitchesBringBackTheFirstPage) {
   ContentHarness m("main_menu");
   m.h.frame();
