@@ -172,4 +172,31 @@ TEST(Driving, HandbrakeLocksTheRearWheelsOnly) {
   EXPECT_NEAR(t.body->speed(), 0, 0.05f);
 }
 
+// Everything the package decides comes from the inputs and the world: two runs of the same
+// drive (gear changes, steering, braking with the assists at work on low grip) end in the
+// same pose bit for bit.
+TEST(Driving, TheSameDriveTwiceEndsInTheSamePose) {
+  auto drive = [] {
+    Harness h;
+    addTerrain(h.app());
+    zep::test::TruckOptions o;
+    o.grip = 0.4f;
+    auto t = addTruck(h.app(), o);
+    h.seconds(0.5f);
+    for (int i = 0; i < 400; ++i) {
+      t.car->input.throttle = i < 250 ? 1.0f : 0.0f;
+      t.car->input.brake = i >= 300 ? 1.0f : 0.0f;
+      t.car->input.steer = std::sin(static_cast<float>(i) * 0.03f);
+      t.car->input.targetGear = i == 120 ? t.drivetrain->gear() + 1 : -100;
+      h.frame();
+    }
+    return std::pair{t.root->transform().position(), t.root->transform().rotation()};
+  };
+  const auto [p1, q1] = drive();
+  const auto [p2, q2] = drive();
+  EXPECT_GT(glm::length(p1), 5);  // it did go somewhere
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(p1[k], p2[k]);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(q1[k], q2[k]);
+}
+
 }  // namespace
