@@ -3,8 +3,9 @@
 // raises its "triggered" flag for that step (the dashboard lights read the flags).
 //  - Traction control cuts the throttle while a driven tyre spins faster than the road.
 //  - Anti-lock braking lets go of a wheel's service brake while that wheel locks up.
-//  - Stability control brakes single wheels (and cuts the throttle) while the body turns
-//    faster or slower than the steering asks for.
+//  - Stability control brakes single wheels (and halves the throttle) while the body, going
+//    forward, turns faster or slower than the steering asks for: the outer front wheel
+//    against too much yaw, the inner rear one against too little.
 // Slip ratios compare a tyre's forward slip with the road speed under it (0.2: the tread
 // runs 20 % faster or slower than the road).
 #pragma once
@@ -21,7 +22,9 @@ struct DriverAssists {
   bool stabilityControl = true;
   float stabilityYawError = 0.12f;        // rad/s of yaw rate error it tolerates
   float stabilityBrakeTorque = 12000.0f;  // N*m on the wheel it brakes
-  float minSpeed = 2.0f;                  // m/s; below it no assistance acts
+  // m/s: anti-lock and stability control act only above it; slip ratios never divide by
+  // a slower road speed than this (so traction control works from a standstill).
+  float minSpeed = 2.0f;
   static void describe(FieldList<DriverAssists>& f);
 };
 
