@@ -210,13 +210,6 @@ Outcome PrefStore::Db::open(const std::string& path, std::map<std::string, Value
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
-  OneRow mode = queryOne(handle, "PRAGMA journal_mode = WAL");
-  if (mode.rc != SQLITE_OK) return failure(handle, mode.rc, "reading the file");
-  if (mode.text != "wal")  // still durable with synchronous=FULL, only slower
-    log.write("prefs: " + path + " cannot use a WAL journal, using \"" + mode.text + "\"");
-  if (int r = sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); r != SQLITE_OK)
-    return failure(handle, r, "synchronous mode");
-
   OneRow check = queryOne(handle, "PRAGMA quick_check(1)");
   if (check.rc != SQLITE_OK) return failure(handle, check.rc, "integrity check");
   if (check.text != "ok") {
@@ -225,6 +218,15 @@ Outcome PrefStore::Db::open(const std::string& path, std::map<std::string, Value
   }
 
   if (Outcome schema = checkSchema(); schema.verdict != Verdict::Ok) return schema;
+
+  // Only a file that passed the checks is switched to WAL: the switch rewrites the header,
+  // and a file that is moved aside must stay byte for byte what was found.
+  OneRow mode = queryOne(handle, "PRAGMA journal_mode = WAL");
+  if (mode.rc != SQLITE_OK) return failure(handle, mode.rc, "reading the file");
+  if (mode.text != "wal")  // still durable with synchronous=FULL, only slower
+    log.write("prefs: " + path + " cannot use a WAL journal, using \"" + mode.text + "\"");
+  if (int r = sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); r != SQLITE_OK)
+    return failure(handle, r, "synchronous mode");
 
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
       {kUpsert, &upsert}, {kDelete, &remove}, {kDeleteAll, &removeAll}};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -144,8 +145,11 @@ class PrefStoreBadFileTest : public PrefStoreTest, public ::testing::WithParamIn
 // at the same path takes and keeps new values.
 TEST_P(PrefStoreBadFileTest, IsMovedAsideAndAFreshStoreStarts) {
   GetParam().make(path_);
-  std::error_code ec;
-  const auto sizeBefore = fs::is_regular_file(path_) ? fs::file_size(path_) : 0;
+  auto bytesOf = [](const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = fs::is_regular_file(path_) ? bytesOf(path_) : std::string();
   const bool hadWal = fs::exists(path_ + "-wal");
 
   auto store = open();
@@ -158,8 +162,8 @@ TEST_P(PrefStoreBadFileTest, IsMovedAsideAndAFreshStoreStarts) {
   const auto aside = asideFiles();
   ASSERT_FALSE(aside.empty());
   EXPECT_NE(log_.lines()[0].find(aside[0]), std::string::npos);
-  if (sizeBefore > 0) {
-    EXPECT_EQ(fs::file_size(aside[0], ec), sizeBefore);
+  if (!before.empty()) {
+    EXPECT_TRUE(bytesOf(aside[0]) == before) << "the file moved aside is the file as it was";
   }
   if (hadWal) {
     EXPECT_TRUE(fs::exists(aside[0] + "-wal"));
