@@ -18,7 +18,10 @@ bool isNumber(const json& v) { return v.is_number(); }
 
 float readNumber(const json& v, FieldReadContext& ctx) {
   if (!isNumber(v)) refuse(ctx, "expected a number, got " + describeJson(v));
-  return v.get<float>();
+  // A number beyond a float's range would reach the game as infinity.
+  const float f = static_cast<float>(v.get<double>());
+  if (!std::isfinite(f)) refuse(ctx, "the number " + v.dump() + " is out of range");
+  return f;
 }
 
 // A fixed-size array of numbers ([x, y], [r, g, b, a] …) into out[0..n).

@@ -13,16 +13,18 @@ json parseSceneJson(std::string_view text, const std::string& file) {
   try {
     return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
                        /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     // The library says "[json.exception.parse_error.101] parse error at line 3, column 5:
     // syntax error …"; keep the position and the explanation, not the library's prefix.
+    // A number too large for any number type is refused the same way, without a position
+    // ("[json.exception.out_of_range.406] number overflow parsing '1e999'").
     std::string what = e.what();
     const size_t at = what.find(" at line ");
     if (at != std::string::npos)
-      what = what.substr(at + 1);
+      what = what.substr(at);
     else if (const size_t colon = what.find("] "); colon != std::string::npos)
-      what = what.substr(colon + 2);
-    throw SceneError(file, "", "not valid JSON " + what);
+      what = ": " + what.substr(colon + 2);
+    throw SceneError(file, "", "not valid JSON" + what);
   }
 }
 

@@ -71,6 +71,8 @@ const Case kCases[] = {
      "s.json: not valid JSON at line 2, column 16: syntax error while parsing object key - "
      "unexpected "
      "'}'; expected string literal"},
+    {"number too large for any type", PART(R"({"aim": [1e999, 0, 0]})"),
+     "s.json: not valid JSON: number overflow parsing '1e999'"},
     {"not a scene", "[]", "s.json: a scene is an object {\"objects\": [...]}, got an empty array"},
     {"no objects", "{}", "s.json: a scene needs an \"objects\" array"},
     {"unknown top key", R"({"objects": [], "name": "x"})",
@@ -97,6 +99,8 @@ const Case kCases[] = {
      "s.json: /objects/0/components/0/fields/mode: 'Auto' is not one of Off, On"},
     {"enum number out of range", PART(R"({"mode": 2})"),
      "s.json: /objects/0/components/0/fields/mode: the enum value 2 is out of range 0..1"},
+    {"number beyond a float", PART(R"({"aim": [1, -1e39, 3]})"),
+     "s.json: /objects/0/components/0/fields/aim/1: the number -1e+39 is out of range"},
     {"vector element", PART(R"({"aim": [1, "2", 3]})"),
      "s.json: /objects/0/components/0/fields/aim/1: expected a number, got the string \"2\""},
     {"bad colour", PART(R"({"tint": "#12345"})"),
