@@ -1,0 +1,112 @@
+// The preference file: the input's bytes are the file a fresh App finds at start-up. The
+// game never stops on it. Either the store opens on the file, keeps every value it held,
+// and a value written now is there for the next App; or the file is moved aside exactly as
+// it was (nothing of it is lost) and a fresh, empty store that works takes its place; or,
+// when neither is possible, the store lives in memory and the log says so.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One folder per process, emptied before each input (in memory when /dev/shm is there:
+// every write is synchronous).
+const fs::path& folder() {
+  static const fs::path dir = [] {
+    std::error_code ec;
+    fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path d = base / ("zepholt-pref-fuzz-" + std::to_string(getpid()));
+    fs::create_directories(d);
+    std::atexit([] {
+      std::error_code e;
+      fs::remove_all(folder(), e);
+    });
+    return d;
+  }();
+  return dir;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The files moved aside next to the store ("prefs.sqlite.corrupt-…", not their -wal/-shm).
+std::vector<fs::path> movedAside(const fs::path& store) {
+  std::vector<fs::path> out;
+  const std::string prefix = store.filename().string() + ".corrupt-";
+  for (const auto& e : fs::directory_iterator(store.parent_path())) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm"))
+      out.push_back(e.path());
+  }
+  return out;
+}
+
+zep::AppConfig configFor(const fs::path& store) {
+  zep::AppConfig config;
+  config.prefsPath = store.string();
+  return config;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fs::path& dir = folder();
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  const fs::path store = dir / "prefs.sqlite";
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  {
+    std::ofstream out(store, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  std::map<std::string, zep::PrefStore::Value, std::less<>> expected;
+  size_t asideCount = 0;
+  {
+    zep::App app(configFor(store));
+    zep::PrefStore& prefs = app.prefs();
+    const std::vector<fs::path> aside = movedAside(store);
+    ZEP_FUZZ_CHECK(aside.size() <= 1, "a damaged file is moved aside once");
+    asideCount = aside.size();
+    if (!aside.empty()) {
+      ZEP_FUZZ_CHECK(readAll(aside[0]) == bytes, "the file moved aside is the file as it was");
+      ZEP_FUZZ_CHECK(prefs.all().empty(), "the store after a damaged file starts empty");
+    }
+    if (prefs.path().empty()) {
+      ZEP_FUZZ_CHECK(app.log().contains("in memory only"), "a store in memory says so");
+      if (aside.empty())
+        ZEP_FUZZ_CHECK(fs::exists(store), "a file the store cannot use is left where it was");
+      return 0;
+    }
+    ZEP_FUZZ_CHECK(aside.empty() || app.log().contains("moved it to"),
+                   "moving the file aside is logged");
+
+    // The store works: what it held and what is written now reach the next run.
+    expected = prefs.all();
+    ZEP_FUZZ_CHECK(prefs.setString("fuzz.text", "kept"), "a text value is written");
+    ZEP_FUZZ_CHECK(prefs.setInt("fuzz.number", -7), "an int value is written");
+    expected.insert_or_assign("fuzz.text", std::string("kept"));
+    expected.insert_or_assign("fuzz.number", -7);
+  }
+  zep::App again(configFor(store));
+  ZEP_FUZZ_CHECK(again.prefs().path() == store.string(), "the written file opens again");
+  ZEP_FUZZ_CHECK(movedAside(store).size() == asideCount,
+                 "a file the store wrote is never moved aside");
+  ZEP_FUZZ_CHECK(again.prefs().all() == expected, "every value is read back as written");
+  return 0;
+}
