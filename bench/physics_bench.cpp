@@ -15,8 +15,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -285,6 +285,13 @@ struct PlainLevel {
 
 // --- the runs --------------------------------------------------------------------------------
 
+// CPU time of this thread: the two set-ups are compared on a machine that may be busy.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 template <class Level>
 void run(benchmark::State& state, double& perStep) {
   double seconds = 0;
@@ -298,9 +305,9 @@ void run(benchmark::State& state, double& perStep) {
     glm::vec3 start[15];
     for (int i = 0; i < 15; ++i) start[i] = level->onBed(i);
     state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = threadSeconds();
     for (int i = 0; i < kTimedSteps; ++i) level->step();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += threadSeconds() - t0;
     steps += kTimedSteps;
     state.PauseTiming();
     for (int i = 0; i < 15; ++i) {
@@ -313,7 +320,7 @@ void run(benchmark::State& state, double& perStep) {
     state.ResumeTiming();
   }
   perStep = seconds / double(steps);
-  state.counters["us_per_step"] = perStep * 1e6;
+  state.counters["us_per_step_cpu"] = perStep * 1e6;
   state.counters["cargo_creep_m"] = creep;
   state.counters["cargo_off_bed"] = lost;
   state.counters["speed_mps"] = lastSpeed;
@@ -321,8 +328,8 @@ void run(benchmark::State& state, double& perStep) {
 
 void BM_LevelStepOurLayer(benchmark::State& state) { run<OurLevel>(state, g_oursPerStep); }
 void BM_LevelStepPlainBullet(benchmark::State& state) { run<PlainLevel>(state, g_plainPerStep); }
-BENCHMARK(BM_LevelStepOurLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LevelStepPlainBullet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LevelStepOurLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LevelStepPlainBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

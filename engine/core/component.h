@@ -47,6 +47,10 @@ enum CallbackBit : std::uint32_t {
   kCollisionEvents = 1u << 10,
   kPointerEvents = 1u << 11,
   kAnimatorIk = 1u << 12,
+  // Set besides the event bits above when the type takes the every-step callbacks, so the
+  // physics can skip building stays that nobody reads.
+  kTriggerStay = 1u << 13,
+  kCollisionStay = 1u << 14,
 };
 
 struct ComponentType {
@@ -154,6 +158,9 @@ constexpr std::uint32_t callbackMaskOf() {
                 !std::is_same_v<decltype(&T::onCollisionStay), decltype(&Component::onCollisionStay)> ||
                 !std::is_same_v<decltype(&T::onCollisionExit), decltype(&Component::onCollisionExit)>)
     m |= kCollisionEvents;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), decltype(&Component::onTriggerStay)>) m |= kTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), decltype(&Component::onCollisionStay)>)
+    m |= kCollisionStay;
   if constexpr (!std::is_same_v<decltype(&T::onPointerDown), decltype(&Component::onPointerDown)> ||
                 !std::is_same_v<decltype(&T::onPointerUp), decltype(&Component::onPointerUp)>)
     m |= kPointerEvents;

@@ -89,6 +89,7 @@ class Collider : public Component {
     // changes.
     std::size_t listenerStamp = ~std::size_t(0);
     bool wantsTriggers = false, wantsCollisions = false;
+    bool wantsTriggerStays = false, wantsCollisionStays = false;
   };
   State& physicsState() { return state_; }
   const State& physicsState() const { return state_; }

@@ -1,8 +1,8 @@
 #include "engine/physics/contact_events.h"
 
-#include <algorithm>
-
 #include <btBulletCollisionCommon.h>
+
+#include <algorithm>
 
 #include "engine/core/app.h"
 #include "engine/physics/bullet_math.h"
@@ -32,6 +32,8 @@ void refreshListeners(Collider& c) {
     for (const auto& comp : bo->components()) mask |= comp->type().callbacks;
   s.wantsTriggers = mask & kTriggerEvents;
   s.wantsCollisions = mask & kCollisionEvents;
+  s.wantsTriggerStays = mask & kTriggerStay;
+  s.wantsCollisionStays = mask & kCollisionStay;
 }
 
 glm::vec3 velocityBefore(const Collider& c) {
@@ -44,7 +46,8 @@ glm::vec3 velocityBefore(const Collider& c) {
 
 // --- collecting ------------------------------------------------------------------------------
 
-void ContactEvents::gather(std::vector<Pair>& into, std::vector<RawPoint>& points, btDispatcher& d) {
+void ContactEvents::gather(std::vector<Pair>& into, std::vector<RawPoint>& points,
+                           btDispatcher& d) {
   const int manifolds = d.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -56,7 +59,8 @@ void ContactEvents::gather(std::vector<Pair>& into, std::vector<RawPoint>& point
     if (trigger) {
       // Overlap means real penetration, not Bullet's speculative points a little apart.
       bool overlapping = false;
-      for (int k = 0; k < n && !overlapping; ++k) overlapping = m->getContactPoint(k).getDistance() < 0;
+      for (int k = 0; k < n && !overlapping; ++k)
+        overlapping = m->getContactPoint(k).getDistance() < 0;
       if (!overlapping) continue;
     }
     const btManifoldPoint& first = m->getContactPoint(0);
@@ -67,7 +71,8 @@ void ContactEvents::gather(std::vector<Pair>& into, std::vector<RawPoint>& point
     refreshListeners(*b);
     const auto& sa = a->physicsState();
     const auto& sb = b->physicsState();
-    if (trigger ? !(sa.wantsTriggers || sb.wantsTriggers) : !(sa.wantsCollisions || sb.wantsCollisions))
+    if (trigger ? !(sa.wantsTriggers || sb.wantsTriggers)
+                : !(sa.wantsCollisions || sb.wantsCollisions))
       continue;
     // Pairs are kept with the older collider first, so their order never depends on Bullet's.
     const bool swap = sb.id < sa.id;
@@ -87,8 +92,9 @@ void ContactEvents::gather(std::vector<Pair>& into, std::vector<RawPoint>& point
       for (int k = 0; k < n; ++k) {
         const btManifoldPoint& cp = m->getContactPoint(k);
         const glm::vec3 normal = toGlm(cp.m_normalWorldOnB) * sign;
-        points.push_back({(toGlm(cp.getPositionWorldOnA()) + toGlm(cp.getPositionWorldOnB())) * 0.5f,
-                          normal, cp.getDistance()});
+        points.push_back(
+            {(toGlm(cp.getPositionWorldOnA()) + toGlm(cp.getPositionWorldOnB())) * 0.5f, normal,
+             cp.getDistance()});
         p.impulseOnA += normal * cp.getAppliedImpulse();
         ++p.pointCount;
       }
@@ -117,7 +123,8 @@ void ContactEvents::collect(btDispatcher& dispatcher) {
     merged.impulseOnA = glm::vec3(0);
     for (; j < scratchPairs_.size() && scratchPairs_[j].key == merged.key; ++j) {
       const Pair& p = scratchPairs_[j];
-      for (std::uint32_t k = 0; k < p.pointCount; ++k) currentPoints_.push_back(scratchPoints_[p.firstPoint + k]);
+      for (std::uint32_t k = 0; k < p.pointCount; ++k)
+        currentPoints_.push_back(scratchPoints_[p.firstPoint + k]);
       merged.pointCount += p.pointCount;
       merged.impulseOnA += p.impulseOnA;
     }
@@ -139,15 +146,27 @@ void ContactEvents::sendTo(Collider& self, Collider& other, bool trigger, Phase 
       Lifecycle& lc = app_->lifecycle();
       if (trigger) {
         switch (phase) {
-          case Phase::Enter: lc.invoke(comp, "onTriggerEnter", [&](Component& x) { x.onTriggerEnter(other); }); break;
-          case Phase::Stay: lc.invoke(comp, "onTriggerStay", [&](Component& x) { x.onTriggerStay(other); }); break;
-          case Phase::Exit: lc.invoke(comp, "onTriggerExit", [&](Component& x) { x.onTriggerExit(other); }); break;
+          case Phase::Enter:
+            lc.invoke(comp, "onTriggerEnter", [&](Component& x) { x.onTriggerEnter(other); });
+            break;
+          case Phase::Stay:
+            lc.invoke(comp, "onTriggerStay", [&](Component& x) { x.onTriggerStay(other); });
+            break;
+          case Phase::Exit:
+            lc.invoke(comp, "onTriggerExit", [&](Component& x) { x.onTriggerExit(other); });
+            break;
         }
       } else {
         switch (phase) {
-          case Phase::Enter: lc.invoke(comp, "onCollisionEnter", [&](Component& x) { x.onCollisionEnter(*col); }); break;
-          case Phase::Stay: lc.invoke(comp, "onCollisionStay", [&](Component& x) { x.onCollisionStay(*col); }); break;
-          case Phase::Exit: lc.invoke(comp, "onCollisionExit", [&](Component& x) { x.onCollisionExit(*col); }); break;
+          case Phase::Enter:
+            lc.invoke(comp, "onCollisionEnter", [&](Component& x) { x.onCollisionEnter(*col); });
+            break;
+          case Phase::Stay:
+            lc.invoke(comp, "onCollisionStay", [&](Component& x) { x.onCollisionStay(*col); });
+            break;
+          case Phase::Exit:
+            lc.invoke(comp, "onCollisionExit", [&](Component& x) { x.onCollisionExit(*col); });
+            break;
         }
       }
     }
@@ -158,7 +177,8 @@ void ContactEvents::sendTo(Collider& self, Collider& other, bool trigger, Phase 
   if (body && &body->object() != &own && self.inWorld()) callOn(body->object());
 }
 
-void ContactEvents::sendCollision(const Pair& p, const std::vector<RawPoint>& points, bool toA, Phase phase) {
+void ContactEvents::sendCollision(const Pair& p, const std::vector<RawPoint>& points, bool toA,
+                                  Phase phase) {
   Collider& self = toA ? *p.a : *p.b;
   Collider& other = toA ? *p.b : *p.a;
   scratch_.clear();
@@ -178,12 +198,20 @@ void ContactEvents::sendCollision(const Pair& p, const std::vector<RawPoint>& po
 
 void ContactEvents::send(const Pair& p, const std::vector<RawPoint>& points, Phase phase) {
   if (!p.a->inWorld() || !p.b->inWorld()) return;
+  // Stays come every step for every touching pair (a load on a trailer, a car on the
+  // ground): a side whose components take no stay is not called at all.
+  auto wants = [&](const Collider& c) {
+    if (phase != Phase::Stay) return true;
+    const auto& s = c.physicsState();
+    return p.trigger ? s.wantsTriggerStays : s.wantsCollisionStays;
+  };
+  const bool toA = wants(*p.a), toB = wants(*p.b);
   if (p.trigger) {
-    sendTo(*p.a, *p.b, true, phase, nullptr);
-    if (p.a->inWorld()) sendTo(*p.b, *p.a, true, phase, nullptr);
+    if (toA) sendTo(*p.a, *p.b, true, phase, nullptr);
+    if (toB && p.a->inWorld()) sendTo(*p.b, *p.a, true, phase, nullptr);
   } else {
-    sendCollision(p, points, true, phase);
-    if (p.a->inWorld() && p.b->inWorld()) sendCollision(p, points, false, phase);
+    if (toA) sendCollision(p, points, true, phase);
+    if (toB && p.a->inWorld() && p.b->inWorld()) sendCollision(p, points, false, phase);
   }
 }
 
@@ -218,7 +246,8 @@ void ContactEvents::deliver() {
   };
   auto none = [](const Pair&) {};
   walk([this](const Pair& p) { send(p, previousPoints_, Phase::Exit); }, none, none);
-  walk(none, [this](const Pair& p) { send(p, currentPoints_, Phase::Enter); }, none);
+  walk(
+      none, [this](const Pair& p) { send(p, currentPoints_, Phase::Enter); }, none);
   walk(none, none, [this](const Pair& p) { send(p, currentPoints_, Phase::Stay); });
 
   delivering_ = false;
@@ -233,7 +262,8 @@ void ContactEvents::deliver() {
 // --- colliders leaving ------------------------------------------------------------------------
 
 void ContactEvents::colliderRemoved(Collider& c) {
-  owed_.erase(std::remove_if(owed_.begin(), owed_.end(), [&](const OwedExit& e) { return e.receiver == &c; }),
+  owed_.erase(std::remove_if(owed_.begin(), owed_.end(),
+                             [&](const OwedExit& e) { return e.receiver == &c; }),
               owed_.end());
   if (delivering_) {
     removedWhileDelivering_.push_back(&c);

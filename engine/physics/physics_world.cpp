@@ -1,14 +1,14 @@
 #include "engine/physics/physics_world.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/core/app.h"
 #include "engine/physics/bullet_math.h"
-#include "engine/physics/exact_ray.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/exact_ray.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_bullet.h"
 #include "engine/physics/physics_internal.h"
@@ -123,7 +123,12 @@ void PhysicsWorld::createBullet() {
   // Static objects only move when we move them, and then we update their bounds ourselves.
   w.setForceUpdateAllAabbs(false);
   btContactSolverInfo& info = w.getSolverInfo();
-  info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+  // Friction in two directions on every contact: with Bullet's default of one (along the
+  // sliding, or any direction at rest) a load on a moving trailer creeps off sideways. The
+  // two directions span the contact plane, so they are worked out once when a contact point
+  // appears and kept for its life instead of again every step.
+  info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                       SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
 }
 
 void PhysicsWorld::destroyBullet() { bt_.reset(); }
@@ -332,7 +337,8 @@ void PhysicsWorld::rebuildTopology() {
       s.poseStamp = ~0ull;
       s.listenerStamp = ~std::size_t(0);
     }
-    if (nb) (c->isTrigger ? nb->physicsState().triggers : nb->physicsState().colliders).push_back(c);
+    if (nb)
+      (c->isTrigger ? nb->physicsState().triggers : nb->physicsState().colliders).push_back(c);
   }
   for (size_t i = 0; i < bodies_.size(); ++i) {
     auto& s = bodies_[i]->physicsState();
@@ -397,7 +403,8 @@ void PhysicsWorld::writeBack() {
     }
     if (!active && !b->isKinematic) {
       for (Collider* c : s.triggers)
-        if (c->physicsState().standalone) c->physicsState().standalone->setActivationState(ISLAND_SLEEPING);
+        if (c->physicsState().standalone)
+          c->physicsState().standalone->setActivationState(ISLAND_SLEEPING);
       continue;
     }
     const btTransform obj = objectTransformOf(*b);
@@ -438,8 +445,9 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     child = index;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = normalInWorldSpace
+                 ? r.m_hitNormalLocal
+                 : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 };
