@@ -44,6 +44,17 @@ glm::vec3 velocityBefore(const Collider& c) {
 
 }  // namespace
 
+// Room for a busy level from the start, so that a truck meeting a new volume or a crate
+// mid-level does not have to grow the buffers in that step.
+ContactEvents::ContactEvents(App& app) : app_(&app) {
+  constexpr std::size_t kPairs = 256, kPoints = 1024;
+  for (auto* v : {&previous_, &current_, &scratchPairs_}) v->reserve(kPairs);
+  for (auto* v : {&previousPoints_, &currentPoints_, &scratchPoints_}) v->reserve(kPoints);
+  scratch_.reserve(64);
+  owed_.reserve(32);
+  owedDelivering_.reserve(32);
+}
+
 // --- collecting ------------------------------------------------------------------------------
 
 void ContactEvents::gather(std::vector<Pair>& into, std::vector<RawPoint>& points,

@@ -6,10 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/physics/collision.h"
 
@@ -23,7 +22,7 @@ class Object;
 
 class ContactEvents {
  public:
-  explicit ContactEvents(App& app) : app_(&app) {}
+  explicit ContactEvents(App& app);
 
   // Reads the touching pairs after a Bullet step.
   void collect(btDispatcher& dispatcher);

@@ -1,6 +1,6 @@
 // The car pulling a trailer on a ball joint with fifteen loose boxes on its bed, driven at a
-// steady 8 m/s: the load must ride along without creeping off. And the same drive played
-// twice gives the same poses bit for bit.
+// steady 8 m/s: the load must ride along without creeping off; the same drive played twice
+// gives the same poses bit for bit; and once warm, driving it allocates nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +9,7 @@
 
 #include "engine/physics/joint.h"
 #include "physics_fixture.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -107,6 +108,31 @@ TEST(TrailerCargo, TheSameDriveGivesTheSamePosesBitForBit) {
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
   const float carZ = first[15 * 7 + 2];  // after the fifteen boxes
   EXPECT_GT(carZ, 10.0f) << "the car did drive off";
+}
+
+// Counts how long the truck stays in the goal volume, as the game's goal does, without
+// keeping anything per call.
+class StayCounter : public zep::Behaviour {
+  ZEP_COMPONENT(StayCounter)
+ public:
+  int stays = 0;
+  int hits = 0;
+  void onTriggerStay(zep::Collider&) override { ++stays; }
+  void onCollisionEnter(const zep::Collision& c) override { hits += int(c.contacts.size()); }
+};
+ZEP_REGISTER(StayCounter, "TestStayCounter") {}
+
+TEST(TrailerCargo, DrivingWithContactsAndTriggersAllocatesNothingOnceWarm) {
+  Rig rig;
+  auto& gate = rig.w.box("Gate", {0, 1, 12}, {10, 4, 10}, true);
+  auto& counter = gate.object().addComponent<StayCounter>();
+  for (auto* c : rig.cargo) c->object().addComponent<StayCounter>();
+  rig.w.steps(25);
+  rig.drive(8, 25);  // warm: every pair and buffer has been seen once
+  zep::test::AllocationCount count;
+  rig.drive(8, 150);  // through the gate, cargo touching its bed all along
+  EXPECT_EQ(count.allocations(), 0u);
+  EXPECT_GT(counter.stays, 50);
 }
 
 }  // namespace
