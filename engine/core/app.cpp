@@ -218,13 +218,11 @@ void App::destroyNow(SceneObject& object) {
   while (!object.children_.empty()) destroyNow(*object.children_.back());
   for (auto it = object.components_.rbegin(); it != object.components_.rend(); ++it)
     lifecycle_.componentDestroying(**it);
-  if (object.parent_) {
-    auto& siblings = object.parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
-    object.parent_ = nullptr;
-  } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), keep), roots_.end());
-  }
+  // Searched from the back: a teardown destroys the last child or root first.
+  auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+  if (auto it = std::find(siblings.rbegin(), siblings.rend(), keep); it != siblings.rend())
+    siblings.erase(std::next(it).base());
+  object.parent_ = nullptr;
   object.inScene_ = false;
   object.destroyRequested_ = true;
 }
@@ -310,7 +308,9 @@ bool App::loadSceneNow(std::string_view name) {
 }
 
 void App::tearDownScene() {
+  lifecycle_.beginSceneTeardown();
   while (!roots_.empty()) destroyNow(*roots_.back());
+  lifecycle_.endSceneTeardown();
   pendingDestroy_.clear();
   pendingDestroyComponents_.clear();
   lifecycle_.compact();

@@ -64,6 +64,7 @@ void Lifecycle::addToLists(Component& c) {
 }
 
 void Lifecycle::removeFromLists(Component& c) {
+  if (tearingDown_) return;  // endSceneTeardown empties the lists
   const std::uint32_t mask = c.type().callbacks;
   for (int i = 0; i < static_cast<int>(FrameList::Count); ++i) {
     if (!wants(mask, static_cast<FrameList>(i))) continue;
@@ -80,13 +81,33 @@ void Lifecycle::removeFromLists(Component& c) {
 
 void Lifecycle::runStarts() {
   // Index walk: a start may enable further components, which start in this same pass.
+  starting_ = true;
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i];
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
     if (c->type().callbacks & kStart) invoke(*c, "start", [](Component& x) { x.start(); });
   }
+  starting_ = false;
   startQueue_.clear();
+}
+
+void Lifecycle::endSceneTeardown() {
+  tearingDown_ = false;
+  // A list being walked (a scene loaded from inside a callback) keeps its length until
+  // the walk is over; empty slots are skipped and compacted later.
+  for (auto& v : lists_) {
+    if (walking_ > 0) {
+      std::fill(v.begin(), v.end(), nullptr);
+      dirty_ = true;
+    } else {
+      v.clear();
+    }
+  }
+  if (starting_)
+    std::fill(startQueue_.begin(), startQueue_.end(), nullptr);
+  else
+    startQueue_.clear();
 }
 
 void Lifecycle::enterScene(SceneObject& root) {

@@ -70,6 +70,12 @@ class Lifecycle {
   // Removes empty slots left by components that left the lists (end of frame).
   void compact();
 
+  // A whole scene is going: its components leave the lists without each being searched
+  // for (one by one that is quadratic in the size of the scene), and the end of the
+  // teardown empties the lists, which then held nothing but that scene.
+  void beginSceneTeardown() { tearingDown_ = true; }
+  void endSceneTeardown();
+
   void reportMissing(Component& c, const char* what);
   void reportError(Component& c, const char* what, const char* message);
 
@@ -84,7 +90,9 @@ class Lifecycle {
   std::vector<Component*> lists_[static_cast<int>(FrameList::Count)];
   std::vector<Component*> startQueue_;
   int walking_ = 0;
+  bool starting_ = false;  // inside runStarts, which walks startQueue_ by index
   bool dirty_ = false;
+  bool tearingDown_ = false;
 };
 
 }  // namespace zep
