@@ -67,10 +67,13 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random source");
   cli.add_option("--log", o.logPath, "Echo the log to FILE, or - for standard error");
+  // One record per flag: "--pref a=1 b" is a mistake to report, not a second record.
   cli.add_option("--pref", prefs,
-                 "Preference record KEY=TEXT written before the first frame (repeatable)");
+                 "Preference record KEY=TEXT written before the first frame (repeatable)")
+      ->allow_extra_args(false);
   cli.add_option("--pref-int", prefInts,
-                 "Preference record KEY=N written before the first frame (repeatable)");
+                 "Preference record KEY=N written before the first frame (repeatable)")
+      ->allow_extra_args(false);
   cli.add_flag("--summary", o.summary, "Print a short summary of the run");
   cli.add_option("--content", o.contentDir,
                  "Content folder with scenes/ and prefabs/ (default: the build's)");

@@ -190,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"bad_pref_int", nullptr, "--pref-int carpmak=two",
                 "--pref-int: expected KEY=INTEGER, got 'carpmak=two'"},
         Refusal{"unknown_option", nullptr, "--turbo", "--turbo"},
+        Refusal{"one_record_per_pref", nullptr, "--pref dil=eng carpmak=1",
+                "not expected: carpmak=1"},
         Refusal{"unknown_scene", nullptr, "--scene level_99", "there is no scene 'level_99'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
