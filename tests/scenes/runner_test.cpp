@@ -78,9 +78,12 @@ TEST(HeadlessRunner, ReportShowsWhatTheScriptDidInTheFixtureScene) {
             "7 key a up\n"
             "8 text Yük 1\n"
             "10 axis Horizontal 0.5\n");
-  const Outcome r = zepholt("--headless --scene runner_fixture --input " + script +
-                            " --report - --screen 1280x720 --pref dil=eng --pref-int carpmak=3");
+  const Outcome r =
+      zepholt("--headless --scene runner_fixture --input " + script +
+              " --report - --summary --screen 1280x720 --pref dil=eng --pref-int carpmak=3");
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("scene runner_fixture: 11 frames", 0), 0u)
+      << "beside a report on standard output the summary goes to standard error";
   const json report = json::parse(r.out);
 
   EXPECT_EQ(report["scene"], "runner_fixture");

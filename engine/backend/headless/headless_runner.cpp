@@ -229,14 +229,17 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
   }
   if (o.summary) {
-    out << "scene " << app.sceneName() << ": " << app.time().frameCount() << " frames, "
-        << app.numberFormat().format(static_cast<float>(app.time().unscaledTime())) << " s\n";
-    out << "scenes loaded:";
-    for (const auto& n : app.scenesLoaded()) out << " " << n;
-    out << "\n" << app.log().lines().size() << " log lines";
-    if (!app.log().lines().empty()) out << ", last: " << app.log().lines().back();
-    out << "\n";
-    if (app.device().quitRequested()) out << "the game quit\n";
+    // Beside a report on standard output the summary goes to standard error, so that the
+    // report stays one JSON document.
+    std::ostream& to = o.reportPath == "-" ? err : out;
+    to << "scene " << app.sceneName() << ": " << app.time().frameCount() << " frames, "
+       << app.numberFormat().format(static_cast<float>(app.time().unscaledTime())) << " s\n";
+    to << "scenes loaded:";
+    for (const auto& n : app.scenesLoaded()) to << " " << n;
+    to << "\n" << app.log().lines().size() << " log lines";
+    if (!app.log().lines().empty()) to << ", last: " << app.log().lines().back();
+    to << "\n";
+    if (app.device().quitRequested()) to << "the game quit\n";
   }
   if (!sceneFault.empty()) {
     err << "zepholt: frame " << (app.time().frameCount() - 1) << ": " << sceneFault << "\n";

@@ -39,7 +39,8 @@ struct RunOptions {
   std::string logPath;  // "-": standard error; empty: kept for the report only
   std::vector<std::pair<std::string, std::string>> prefStrings;  // written before frame 0,
   std::vector<std::pair<std::string, int>> prefInts;             // strings first
-  bool summary = false;    // a few human-readable lines on `out` at the end
+  bool summary = false;    // a few human-readable lines at the end (on `err` if the report
+                           // goes to `out`)
   std::string contentDir;  // empty: the build's content folder
 };
 
