@@ -1,11 +1,11 @@
 #include "engine/physics/wheel_solver.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_math.h"
@@ -31,7 +31,7 @@ struct Work {
   btVector3 relForce;   // where tyre forces act, from the body's centre of mass
   btVector3 relGround;  // the same point from the ground body's centre of mass
   btVector3 fwd, side;
-  btRigidBody* ground;  // a dynamic body under the tyre takes the reaction; else null
+  btRigidBody* ground;        // a dynamic body under the tyre takes the reaction; else null
   btRigidBody* groundMoving;  // any body under the tyre, for its speed
   float invMassF, invMassS;
   float limitF, limitS;  // largest impulses the tyre can give this step
@@ -153,7 +153,8 @@ void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
       const btVector3 vrel = rb.getVelocityInLocalPoint(relP) - velocityAt(k.groundMoving, p);
       const float compressionSpeed = -vrel.dot(up);
       const SuspensionSpring& sp = w.suspensionSpring;
-      const float spring = sp.spring * (s.compression - sp.targetPosition * travelMax) + sp.damper * compressionSpeed;
+      const float spring = sp.spring * (s.compression - sp.targetPosition * travelMax) +
+                           sp.damper * compressionSpeed;
       float jn = std::max(0.0f, spring) * dt;
       rb.applyImpulse(n * jn, relP);
       if (k.ground) k.ground->applyImpulse(-n * jn, p - k.ground->getCenterOfMassPosition());
@@ -221,29 +222,51 @@ void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
     for (Work& k : work) {
       WheelContact& w = *k.wheel;
       auto& s = w.physicsState();
+      bool stopped = false;  // the brake had the torque to bring the wheel to a stand
       if (w.brakeTorque > 0) {
         const float most = w.brakeTorque * dt;
-        const float next = std::clamp(k.jb - s.omega * k.inertia, -most, most);
+        const float want = k.jb - s.omega * k.inertia;
+        const float next = std::clamp(want, -most, most);
         s.omega += (next - k.jb) / k.inertia;
         k.jb = next;
+        stopped = next == want;
       }
       if (!k.grounded) continue;
       const float r = std::max(w.radius, 1e-3f);
       const btVector3 v = rb.getVelocityInLocalPoint(k.relForce) -
-                          (k.groundMoving ? k.groundMoving->getVelocityInLocalPoint(k.relGround) : btVector3(0, 0, 0));
+                          (k.groundMoving ? k.groundMoving->getVelocityInLocalPoint(k.relGround)
+                                          : btVector3(0, 0, 0));
       const float vf = v.dot(k.fwd), vs = v.dot(k.side);
-      float nf = k.jf + (s.omega * r - vf) / (k.invMassF + r * r / k.inertia);
-      float ns = k.js - vs / k.invMassS;
-      if (k.limitF <= 0 || k.limitS <= 0) {
-        nf = ns = 0;
-      } else {
-        const float ef = nf / k.limitF, es = ns / k.limitS;
+      // The tread is asked to move with the road. A wheel is light beside its car, so
+      // solved on its own the tread's pull mostly turns the wheel, and the brake then has
+      // to stop it again: a braked car would creep down a slope, a little every step. So a
+      // wheel the brake has stopped stays stopped while the brake can take the tread's pull
+      // (within the tyre's grip), and the pull goes to the body; otherwise it turns.
+      auto grip = [&](float& f, float& sd) {
+        if (k.limitF <= 0 || k.limitS <= 0) {
+          f = sd = 0;
+          return;
+        }
+        const float ef = f / k.limitF, es = sd / k.limitS;
         const float m = ef * ef + es * es;
         if (m > 1) {
           const float scale = 1.0f / std::sqrt(m);
-          nf *= scale;
-          ns *= scale;
+          f *= scale;
+          sd *= scale;
         }
+      };
+      const float ns0 = k.js - vs / k.invMassS;
+      float nf = 0, ns = ns0;
+      bool held = false;
+      if (stopped) {
+        nf = k.jf + (s.omega * r - vf) / k.invMassF;
+        grip(nf, ns);
+        held = std::abs(k.jb + (nf - k.jf) * r) <= w.brakeTorque * dt;
+      }
+      if (!held) {
+        nf = k.jf + (s.omega * r - vf) / (k.invMassF + r * r / k.inertia);
+        ns = ns0;
+        grip(nf, ns);
       }
       const float df = nf - k.jf, ds = ns - k.js;
       k.jf = nf;
@@ -251,7 +274,10 @@ void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
       const btVector3 impulse = k.fwd * df + k.side * ds;
       rb.applyImpulse(impulse, k.relForce);
       if (k.ground) k.ground->applyImpulse(-impulse, k.relGround);
-      s.omega -= df * r / k.inertia;
+      if (held)
+        k.jb += df * r;  // the brake takes the tread's pull
+      else
+        s.omega -= df * r / k.inertia;
     }
   }
   // What the tyres report: how fast they still slide after the solve.
@@ -260,7 +286,8 @@ void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
     auto& s = w.physicsState();
     if (k.grounded) {
       const btVector3 v = rb.getVelocityInLocalPoint(k.relForce) -
-                          (k.groundMoving ? k.groundMoving->getVelocityInLocalPoint(k.relGround) : btVector3(0, 0, 0));
+                          (k.groundMoving ? k.groundMoving->getVelocityInLocalPoint(k.relGround)
+                                          : btVector3(0, 0, 0));
       const float vf = v.dot(k.fwd);
       s.groundSpeed = vf;
       s.hit.forwardSlip = s.omega * std::max(w.radius, 1e-3f) - vf;
