@@ -94,6 +94,9 @@ class AdNetwork {
   // Main thread, once per frame: hands finished loads to their adverts and raises the
   // banner events queued since the last call.
   virtual void poll() = 0;
+  // True while a full-screen advert is up; the game's own input is then withheld (a native
+  // network's advert takes the touches by itself and may leave this false).
+  virtual bool coversScreen() const { return false; }
   // A network that draws through the game's immediate-mode GUI says so while it has
   // something on screen, and draws it here; a native network draws by itself.
   virtual bool wantsGui() const { return false; }

@@ -30,6 +30,7 @@ void Ads::setNetwork(std::unique_ptr<AdNetwork> network) {
 
 void Ads::endFrame() {
   network_->poll();
+  app_->setScreenCovered(network_->coversScreen());
   const bool wanted = network_->wantsGui();
   SceneObject* overlay = overlay_.tryGet();
   if (overlay && overlay->destroyed()) overlay = nullptr;

@@ -3,10 +3,9 @@
 // tests. Loads are prepared on a worker thread and become ready a latency after the load
 // call, measured on the App's unscaled clock, so a run with a fixed frame time sees every
 // advert arrive in the same frame each time. Adverts are drawn through the immediate-mode
-// GUI: an interstitial covers the screen (and takes every GUI press) until its close
-// button is pressed; a banner sits at the top or bottom edge.
-//
-// It does not block game input read straight from touches; it only stands above the GUI.
+// GUI: an interstitial covers the screen until its close button is pressed — it takes
+// every GUI press, and the game's own touches and keys are withheld meanwhile (App::
+// setScreenCovered); a banner sits at the top or bottom edge.
 #pragma once
 
 #include <array>
@@ -48,6 +47,7 @@ class HouseAdNetwork : public AdNetwork {
                                            AdPosition position) override;
   void poll() override;
   bool wantsGui() const override;
+  bool coversScreen() const override { return top() != nullptr; }
   void drawGui(Gui& gui) override;
 
   // Waits until the worker has prepared every load asked for so far. The adverts still

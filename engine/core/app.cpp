@@ -48,6 +48,7 @@ void App::frame(const FrameInput& in) {
   time_.deltaTime_ = scaled;
   input_.beginFrame(in);
   queueGuiEvents();
+  if (screenCovered_) input_.withholdThisFrame();
 
   // 2. Start pass, then pointer notifications on screen elements.
   lifecycle_.runStarts();

@@ -73,6 +73,11 @@ class App {
   Random& random() { return random_; }
   Lifecycle& lifecycle() { return lifecycle_; }
   const AppConfig& config() const { return config_; }
+  // Set by a service that puts something over the whole screen (a full-screen advert):
+  // while it is, from the next frame on, the game's input is withheld and only the GUI,
+  // where that thing draws, gets the pointer.
+  void setScreenCovered(bool covered) { screenCovered_ = covered; }
+  bool screenCovered() const { return screenCovered_; }
 
   // A frame-taking service, created on first use.
   template <class S>
@@ -164,6 +169,7 @@ class App {
   std::string lastSceneError_;
   std::vector<GuiEvent> guiEvents_;
   GuiEvent repaintEvent_;
+  bool screenCovered_ = false;
 };
 
 }  // namespace zep

@@ -110,6 +110,19 @@ void Input::beginFrame(const FrameInput& frame) {
   firstFrame_ = false;
 }
 
+void Input::withholdThisFrame() {
+  touches_.clear();
+  mouseDelta_ = {0, 0};
+  mouseDown_.fill(false);
+  mouseUp_.fill(false);
+  mouseEvents_.clear();
+  scroll_ = 0;
+  keyDown_.fill(false);
+  keyUp_.fill(false);
+  keyEvents_.clear();
+  text_.clear();
+}
+
 bool Input::mouseButton(int button) const {
   return button >= 0 && button < 3 && mouseHeld_[static_cast<size_t>(button)];
 }

@@ -71,6 +71,10 @@ class Input {
 
   // Called once per frame by the App, before anything reads input.
   void beginFrame(const FrameInput& frame);
+  // Takes this frame's touches, presses, typing and scrolling away from the game, as when
+  // something covers the whole screen; what is held stays held. The App calls it after it
+  // has queued the GUI's events, so the GUI still sees them.
+  void withholdThisFrame();
 
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& touch(int index) const { return touches_[static_cast<size_t>(index)]; }

@@ -31,6 +31,21 @@ class UnderCloseButton : public zep::Behaviour {
 };
 ZEP_REGISTER(UnderCloseButton, "TestUnderCloseButton") {}
 
+// What the game's own code sees of input each frame.
+class InputProbe : public zep::Behaviour {
+  ZEP_COMPONENT(InputProbe)
+ public:
+  int touchesBegun = 0, clicks = 0, keys = 0;
+  void update() override {
+    const zep::Input& in = app().input();
+    for (const zep::Touch& t : in.touches())
+      if (t.phase == zep::TouchPhase::Began) ++touchesBegun;
+    if (in.mouseButtonDown(0)) ++clicks;
+    if (in.keyDown(zep::Key::Space)) ++keys;
+  }
+};
+ZEP_REGISTER(InputProbe, "TestAdsInputProbe") {}
+
 struct AdsFixture {
   zep::test::Harness h;
   zep::Ads& ads = h.app().system<zep::Ads>();
@@ -165,6 +180,34 @@ TEST(HouseAds, TheInterstitialStandsAboveEveryGameControl) {
   EXPECT_EQ(gamePresses, 0);
   f.tapGui(zep::HouseAdNetwork::closeButtonRect(1280, 720));
   EXPECT_EQ(gamePresses, 1) << "with the advert gone the game's button works again";
+}
+
+TEST(HouseAds, WhileAnInterstitialIsUpTheGameGetsNoInput) {
+  AdsFixture f(0);
+  auto& probe = f.h.app().createObject("Probe").addComponent<InputProbe>();
+  auto press = [&] {
+    f.h.tap({640, 360});
+    f.h.mouseButton(0, true);
+    f.h.keyDown(zep::Key::Space);
+    f.h.frame();
+    f.h.mouseButton(0, false);
+    f.h.keyUp(zep::Key::Space);
+    f.h.frame();
+  };
+  auto ad = f.house.createInterstitial("unit-i");
+  ad->loadAd(zep::AdRequestBuilder().build());
+  f.h.frame();
+  ad->show();
+  f.h.frame();
+  press();
+  EXPECT_EQ(probe.touchesBegun + probe.clicks + probe.keys, 0);
+  f.tapGui(zep::HouseAdNetwork::closeButtonRect(1280, 720));  // the GUI still gets the pointer
+  EXPECT_FALSE(ad->isShowing());
+  EXPECT_EQ(probe.touchesBegun, 0);
+  press();
+  EXPECT_EQ(probe.touchesBegun, 1);
+  EXPECT_EQ(probe.clicks, 1);
+  EXPECT_EQ(probe.keys, 1);
 }
 
 TEST(HouseAds, ALaterLoadReplacesOneStillInFlight) {
