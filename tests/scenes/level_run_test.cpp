@@ -80,6 +80,10 @@ TEST(LevelRunScene, ResultsButtonsSitInTheirRowAndReplaysCountAttempts) {
       }
     }
     run.tap("Level/Results/Replay");
+    // The second attempt shows an interstitial; it holds the game's touches until closed.
+    if (auto* house = run.app().system<zep::Ads>().houseNetwork())
+      while (house->closeInterstitial()) {
+      }
     EXPECT_EQ(run.app().sceneName(), "level_1");
     EXPECT_FALSE(LevelManager::gameEnded);
     EXPECT_EQ(run.app().prefs().getInt("carpmak", 0), attempt);

@@ -16,10 +16,13 @@ TEST(Playthrough, MapThroughThreeLevelsAndBackShowsTheProgress) {
                              "# level 1: down the road into the goal\n"
                              "20 hold 0 1190 115 1060\n"
                              "1100 tap @Level/Results/Next\n"
+                             "# the interstitial asked for on the first attempt: its close box\n"
+                             "1106 tap 1212 652\n"
                              "# level 2: into the bay on the gas, then held on the brake\n"
                              "1120 hold 0 1190 115 240\n"
                              "1360 hold 1 1050 90 400\n"
                              "1800 tap @Level/Results/Next\n"
+                             "1806 tap 1212 652\n"
                              "# level 3: the loads to the zone\n"
                              "1820 hold 0 1190 115 900\n"
                              "2950 tap @Level/Results/Menu\n");
