@@ -294,14 +294,15 @@ bool App::loadSceneNow(std::string_view name) {
     log_.write(lastSceneError_);
     return false;
   }
-  tearDownScene();
+  // The name may live in the scene that is about to go (a component's field): keep it.
   sceneName_.assign(name);
+  tearDownScene();
   try {
     it->second(*this);
   } catch (const std::exception& e) {
     tearDownScene();
     lastSceneError_ = e.what();
-    log_.write("Scene '" + std::string(name) + "' couldn't be loaded: " + lastSceneError_);
+    log_.write("Scene '" + sceneName_ + "' couldn't be loaded: " + lastSceneError_);
     return false;
   }
   scenesLoaded_.push_back(sceneName_);
