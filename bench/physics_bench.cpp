@@ -9,7 +9,8 @@
 //            truck and the trailer, a btPoint2PointConstraint hitch, triggers as
 //            no-response objects whose overlaps are read from the manifolds.
 // Each run first drives up to speed, then times 1,500 steps (30 s, 240 m of road). The
-// counters report how far the cargo crept on the bed while timed, and the last speed.
+// counters report how far the cargo crept on the bed while timed, and the last speed. A
+// third run steps both worlds in turns and reports the ratio of their costs.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -70,6 +71,7 @@ float steerDegrees(float x, float headingX) {
 }
 
 double g_oursPerStep = 0, g_plainPerStep = 0;
+double g_ratioSideBySide = 0;
 
 // --- our layer -------------------------------------------------------------------------------
 
@@ -331,6 +333,39 @@ void BM_LevelStepPlainBullet(benchmark::State& state) { run<PlainLevel>(state, g
 BENCHMARK(BM_LevelStepOurLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LevelStepPlainBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Both worlds side by side, stepped in turns of 50 steps, so that a machine whose load
+// changes during the run weighs on both alike; its counter is the ratio of their costs.
+void BM_LevelStepSideBySide(benchmark::State& state) {
+  double ours = 0, plain = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto a = std::make_unique<OurLevel>();
+    auto b = std::make_unique<PlainLevel>();
+    for (int i = 0; i < kWarmSteps; ++i) {
+      a->step();
+      b->step();
+    }
+    state.ResumeTiming();
+    for (int chunk = 0; chunk < kTimedSteps / 50; ++chunk) {
+      double t0 = threadSeconds();
+      for (int i = 0; i < 50; ++i) a->step();
+      const double t1 = threadSeconds();
+      for (int i = 0; i < 50; ++i) b->step();
+      ours += t1 - t0;
+      plain += threadSeconds() - t1;
+    }
+    state.PauseTiming();
+    a.reset();
+    b.reset();
+    state.ResumeTiming();
+  }
+  g_ratioSideBySide = ours / plain;
+  state.counters["ours_us_per_step_cpu"] = ours / double(state.iterations() * kTimedSteps) * 1e6;
+  state.counters["plain_us_per_step_cpu"] = plain / double(state.iterations() * kTimedSteps) * 1e6;
+  state.counters["ratio"] = g_ratioSideBySide;
+}
+BENCHMARK(BM_LevelStepSideBySide)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -341,5 +376,6 @@ int main(int argc, char** argv) {
   if (g_oursPerStep > 0 && g_plainPerStep > 0)
     std::printf("step cost: our layer %.1f us, plain Bullet %.1f us, ratio %.2f\n",
                 g_oursPerStep * 1e6, g_plainPerStep * 1e6, g_oursPerStep / g_plainPerStep);
+  if (g_ratioSideBySide > 0) std::printf("side by side: ratio %.2f\n", g_ratioSideBySide);
   return 0;
 }

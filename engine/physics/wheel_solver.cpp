@@ -218,7 +218,10 @@ void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
   const btVector3 gravityStep = rb.getInvMass() > 0 ? rb.getGravity() * dt : btVector3(0, 0, 0);
   rb.setLinearVelocity(rb.getLinearVelocity() + gravityStep);
 
+  // Passes stop early once no impulse changes by more than would move the body 0.01 mm/s.
+  const float settled = 1e-5f / std::max(rb.getInvMass(), 1e-9f);
   for (int it = 0; it < kIterations; ++it) {
+    float largest = 0;
     for (Work& k : work) {
       WheelContact& w = *k.wheel;
       auto& s = w.physicsState();
@@ -227,6 +230,7 @@ void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
         const float most = w.brakeTorque * dt;
         const float want = k.jb - s.omega * k.inertia;
         const float next = std::clamp(want, -most, most);
+        largest = std::max(largest, std::abs(next - k.jb) / std::max(w.radius, 1e-3f));
         s.omega += (next - k.jb) / k.inertia;
         k.jb = next;
         stopped = next == want;
@@ -269,6 +273,7 @@ void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
         grip(nf, ns);
       }
       const float df = nf - k.jf, ds = ns - k.js;
+      largest = std::max({largest, std::abs(df), std::abs(ds)});
       k.jf = nf;
       k.js = ns;
       const btVector3 impulse = k.fwd * df + k.side * ds;
@@ -279,6 +284,7 @@ void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
       else
         s.omega -= df * r / k.inertia;
     }
+    if (largest <= settled) break;
   }
   // What the tyres report: how fast they still slide after the solve.
   for (Work& k : work) {

@@ -62,8 +62,8 @@ TEST(WheelContact, MotorTorqueAcceleratesTheCarAndRpmFollowsItsSpeed) {
   zep::WheelHit hit;
   ASSERT_TRUE(car.wheels[2]->getGroundHit(hit));
   EXPECT_NEAR(car.wheels[2]->groundSpeed(), v, 0.05f);
-  EXPECT_GE(hit.forwardSlip, 0.0f) << "a driven wheel turns a little faster than the road";
-  EXPECT_LT(hit.forwardSlip, 0.2f);
+  EXPECT_NEAR(hit.forwardSlip, 0.0f, 0.05f)
+      << "well within its grip, the tread rolls with the road";
 }
 
 // Up to what the tyres can take (about 1,000 N*m a wheel here) the brakes slow the car
