@@ -218,9 +218,12 @@ Outcome PrefStore::Db::open(const std::string& path, std::map<std::string, Value
   }
 
   if (Outcome schema = checkSchema(); schema.verdict != Verdict::Ok) return schema;
+  std::map<std::string, Value, std::less<>> loaded;
+  if (Outcome rows = load(loaded); rows.verdict != Verdict::Ok) return rows;
 
-  // Only a file that passed the checks is switched to WAL: the switch rewrites the header,
-  // and a file that is moved aside must stay byte for byte what was found.
+  // Only a file that passed every check and whose rows were read is switched to WAL: the
+  // switch rewrites the header, and a file that is moved aside must stay byte for byte
+  // what was found.
   OneRow mode = queryOne(handle, "PRAGMA journal_mode = WAL");
   if (mode.rc != SQLITE_OK) return failure(handle, mode.rc, "reading the file");
   if (mode.text != "wal")  // still durable with synchronous=FULL, only slower
@@ -234,7 +237,8 @@ Outcome PrefStore::Db::open(const std::string& path, std::map<std::string, Value
     rc = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc != SQLITE_OK) return failure(handle, rc, "preparing statements");
   }
-  return load(values);
+  values = std::move(loaded);
+  return {};
 }
 
 Outcome PrefStore::Db::checkSchema() {

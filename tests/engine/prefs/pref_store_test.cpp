@@ -200,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
                                  "INSERT INTO prefs VALUES('level2', 'unlocked')");
                 }},
+        BadFile{"RowOutsideTheTableRules",
+                [](const std::string& path) {
+                  {
+                    zep::Log quiet;
+                    zep::PrefStore::open(path, quiet)->setInt("level2", 1);
+                  }
+                  // Something other than the store wrote past the table's CHECK (and left
+                  // the file in the rollback journal mode).
+                  writeForeignDb(path,
+                                 "PRAGMA journal_mode = DELETE;"
+                                 "PRAGMA ignore_check_constraints = 1;"
+                                 "UPDATE prefs SET int_value = 5000000000 WHERE key = 'level2'");
+                }},
         BadFile{"FolderInTheWay", [](const std::string& path) { fs::create_directories(path); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
