@@ -186,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "in frame 2"},
         Refusal{"missing_script", nullptr, "--scene runner_fixture --input /nonexistent/s.txt",
                 "the input script '/nonexistent/s.txt' cannot be read"},
+        Refusal{"script_is_a_folder", nullptr, "--scene runner_fixture --input /",
+                "the input script '/' cannot be read"},
         Refusal{"bad_screen", nullptr, "--screen 1280", "--screen: expected WIDTHxHEIGHT"},
         Refusal{"bad_platform", nullptr, "--platform web", "--platform"},
         Refusal{"frames_and_seconds", nullptr, "--frames 3 --seconds 1", "excludes"},

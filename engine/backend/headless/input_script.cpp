@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace zep {
 
@@ -159,10 +158,16 @@ const std::string& InputScript::lineText(int line) const {
 
 InputScript InputScript::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError(0, {}, "the input script '" + path + "' cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str());
+  const std::string unreadable = "the input script '" + path + "' cannot be read";
+  if (!in) throw ScriptError(0, {}, unreadable);
+  // Read through the stream itself so that a read error (a folder opens, but reading it
+  // fails) marks it bad, instead of looking like an empty script.
+  std::string text;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  if (in.bad()) throw ScriptError(0, {}, unreadable);
+  return parse(text);
 }
 
 InputScript InputScript::parse(std::string_view text) {
