@@ -1,4 +1,4 @@
-// Builds scene objects from scene files and templates (README, "Adding a scene").
+// Builds scene objects from scene files and templates (value forms: field_reader.h).
 //
 // A scene file is {"objects": [entry, …]}; an entry is either an object
 //   {"name", "tag", "layer", "active", "position", "euler", "scale",

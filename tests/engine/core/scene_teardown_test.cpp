@@ -1,5 +1,6 @@
 // A scene torn down from inside a callback (a start or an update that loads another scene
-// at once) leaves nothing of itself in the frame lists, and the new scene runs as usual.
+// at once, named in one of its own fields) leaves nothing of itself in the frame lists,
+// the name outlives the component that held it, and the new scene runs as usual.
 #include <gtest/gtest.h>
 
 #include "support/harness.h"
