@@ -3,15 +3,22 @@
 // and a value written now is there for the next App; or the file is moved aside exactly as
 // it was (nothing of it is lost) and a fresh, empty store that works takes its place; or,
 // when neither is possible, the store lives in memory and the log says so.
+//
+// Bytes after the marker "ZEPWAL::" are the file's write-ahead log (prefs.sqlite-wal), so a
+// damaged file is also tried with the log a crash left beside it: moved aside, the two stay
+// a pair, both as they were.
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -21,6 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::string_view kWalMarker = "ZEPWAL::";
 
 // One folder per process, emptied before each input (in memory when /dev/shm is there:
 // every write is synchronous).
@@ -69,22 +78,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path& dir = folder();
   for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
   const fs::path store = dir / "prefs.sqlite";
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
-  {
-    std::ofstream out(store, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const size_t marker = input.find(kWalMarker);
+  const std::string bytes(input.substr(0, marker));
+  const std::optional<std::string> wal =
+      marker == std::string_view::npos
+          ? std::nullopt
+          : std::optional<std::string>(input.substr(marker + kWalMarker.size()));
+  auto write = [](const fs::path& p, const std::string& content) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  };
+  write(store, bytes);
+  if (wal) write(store.string() + "-wal", *wal);
 
   std::map<std::string, zep::PrefStore::Value, std::less<>> expected;
   size_t asideCount = 0;
   {
     zep::App app(configFor(store));
     zep::PrefStore& prefs = app.prefs();
+    if (std::getenv("ZEPHOLT_FUZZ_VERBOSE"))
+      for (const std::string& line : app.log().lines()) std::fprintf(stderr, "%s\n", line.c_str());
     const std::vector<fs::path> aside = movedAside(store);
     ZEP_FUZZ_CHECK(aside.size() <= 1, "a damaged file is moved aside once");
     asideCount = aside.size();
     if (!aside.empty()) {
       ZEP_FUZZ_CHECK(readAll(aside[0]) == bytes, "the file moved aside is the file as it was");
+      if (wal && !wal->empty())
+        ZEP_FUZZ_CHECK(readAll(aside[0].string() + "-wal") == *wal,
+                       "the log beside a file moved aside goes with it as it was");
       ZEP_FUZZ_CHECK(prefs.all().empty(), "the store after a damaged file starts empty");
     }
     if (prefs.path().empty()) {

@@ -345,7 +345,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
     return store;
   }
   if (first.verdict == Verdict::MoveAside) {
-    db.reset();  // the connection must let go of the file before it is renamed
+    // The connection must let go of the file before it is renamed, and must not checkpoint
+    // the WAL into it on the way out: the file and its WAL are kept as they were found.
+    if (db->handle) sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    db.reset();
     std::string aside, error;
     if (!moveAside(path, aside, error)) {
       log.write("prefs: " + path + " is unusable (" + first.reason + ") and could not be moved aside (" +

@@ -213,6 +213,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  "PRAGMA ignore_check_constraints = 1;"
                                  "UPDATE prefs SET int_value = 5000000000 WHERE key = 'level2'");
                 }},
+        BadFile{"ForeignDatabaseWithItsLog",
+                [](const std::string& path) {
+                  // Left as a crash leaves it: the last rows only in the WAL beside it.
+                  fs::create_directories(fs::path(path).parent_path());
+                  sqlite3* db = nullptr;
+                  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+                  ASSERT_EQ(sqlite3_exec(db,
+                                         "PRAGMA journal_mode = WAL;"
+                                         "CREATE TABLE scores(name TEXT, points INT);"
+                                         "PRAGMA wal_checkpoint(TRUNCATE);"
+                                         "INSERT INTO scores VALUES('level2', 3)",
+                                         nullptr, nullptr, nullptr),
+                            SQLITE_OK);
+                  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                  sqlite3_close(db);
+                  ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+                }},
         BadFile{"FolderInTheWay", [](const std::string& path) { fs::create_directories(path); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
