@@ -172,6 +172,9 @@ InputScript InputScript::load(const std::string& path) {
 
 InputScript InputScript::parse(std::string_view text) {
   InputScript script;
+  // Editors on some systems open UTF-8 files with a byte-order mark; it is not part of
+  // the first line's frame number.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // Which steps came from explicit "touch" lines (they may not interrupt a gesture).
   std::vector<bool> explicitStep;
   int previousFrame = 0;

@@ -77,7 +77,8 @@ TEST(InputScript, GesturesBecomeEachFramesTouches) {
 
 TEST(InputScript, MouseKeysAxesScrollAndText) {
   const InputScript script = InputScript::parse(
-      "0 mouse 1 down 10 20\n"
+      "\xEF\xBB\xBF"
+      "0 mouse 1 down 10 20   # a byte-order mark before the first line\n"
       "0 scroll 1.5\n"
       "0 scroll -0.5\n"
       "1 mousemove 30 40\n"
