@@ -71,6 +71,32 @@ TEST(ContactEvents, BodyMovedThroughTriggerGetsEnterEveryStayAndExitOnce) {
   EXPECT_EQ(truckLog.entries.front().step, in);
 }
 
+// A trigger riding on a body (a sensor on the truck) follows the body and reports the
+// static things it passes, to its own object and to the body's.
+TEST(ContactEvents, TriggerOnAMovingBodyReportsTheStaticThingsItPasses) {
+  World w;
+  auto& post = w.box("Post", {0, 0, 0}, {1, 1, 1});
+  auto& postLog = post.object().addComponent<ContactLog>();
+  auto& truck = w.object("Truck", {0, 5, -6});
+  w.box("Cab", {0, 0, 0}, {1, 1, 1}, false, &truck);
+  auto& sensor =
+      w.box("Sensor", {0, -5, 0}, {2, 1, 2}, true, &truck);  // hangs down at the post's height
+  auto& rb = truck.addComponent<zep::RigidBody>();
+  rb.useGravity = false;
+  rb.setVelocity({0, 0, 4});
+  auto& sensorLog = sensor.object().addComponent<ContactLog>();
+  auto& truckLog = truck.addComponent<ContactLog>();
+  w.steps(150);
+  EXPECT_EQ(sensor.attachedRigidbody(), &rb);
+  for (const ContactLog* log : {&postLog, &sensorLog, &truckLog})
+    EXPECT_EQ(log->sequence(), "trigger enter, trigger stay, trigger exit");
+  EXPECT_EQ(sensorLog.entries.front().other, "Post");
+  EXPECT_EQ(postLog.entries.front().other, "Sensor");
+  // Overlapping from z = -1.5 to 1.5 of the sensor's centre: 3 m at 4 m/s.
+  EXPECT_NEAR(double(postLog.entries.back().step - postLog.entries.front().step), 37.5, 1.5);
+  EXPECT_EQ(truckLog.count("collision enter"), 0) << "the cab passes above the post";
+}
+
 TEST(ContactEvents, StaticAndTriggerPairsWithoutABodyStaySilent) {
   World w;
   auto& a = w.box("WallA", {0, 0, 0}, {2, 2, 2});
