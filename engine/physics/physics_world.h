@@ -63,7 +63,8 @@ class PhysicsWorld : public System {
   std::uint32_t layerMask(int layer) const { return layerMasks_[layer & 31]; }
 
   // The nearest hit along a ray within maxDistance on the layers in layerMask. The
-  // direction need not be unit length. Triggers are skipped unless asked for.
+  // direction need not be unit length. Triggers are skipped unless asked for. Boxes are met
+  // exactly at their surface; a ray that starts inside a box does not report that box.
   bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                std::uint32_t layerMask = kAllLayers,
                QueryTriggers triggers = QueryTriggers::Ignore);
