@@ -122,11 +122,17 @@ Outcome checkHeader(const std::string& path) {
   if (fs::file_size(path, ec) == 0 && !ec) return {};
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return {Verdict::MoveAside, std::string("cannot be read: ") + std::strerror(errno)};
-  char header[16] = {};
+  unsigned char header[20] = {};
   size_t got = std::fread(header, 1, sizeof header, f);
   std::fclose(f);
-  if (got != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0)
+  if (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0)
     return {Verdict::MoveAside, "not an SQLite database"};
+  // Bytes 18 and 19 are the format versions for writing and reading (1: rollback journal,
+  // 2: WAL). SQLite opens a file of a newer writing version read-only, so the store would
+  // open and then fail every write.
+  auto known = [](unsigned char version) { return version == 1 || version == 2; };
+  if (got == sizeof header && !(known(header[18]) && known(header[19])))
+    return {Verdict::MoveAside, "an SQLite file format that cannot be written"};
   return {};
 }
 

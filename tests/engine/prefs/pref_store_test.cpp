@@ -230,6 +230,17 @@ INSTANTIATE_TEST_SUITE_P(
                   sqlite3_close(db);
                   ASSERT_GT(fs::file_size(path + "-wal"), 0u);
                 }},
+        BadFile{"NewerFileFormat",
+                [](const std::string& path) {
+                  {
+                    zep::Log quiet;
+                    zep::PrefStore::open(path, quiet)->setInt("level2", 1);
+                  }
+                  // A writing version SQLite does not know: it would open the file read-only.
+                  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+                  f.seekp(18);
+                  f.put(3);
+                }},
         BadFile{"FolderInTheWay", [](const std::string& path) { fs::create_directories(path); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
