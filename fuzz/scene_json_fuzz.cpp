@@ -5,7 +5,7 @@
 //
 // A scene is either refused with one SceneError (a file, a reason) and nothing of it joins
 // the App, or it is built: one root per entry of its "objects", and every value read into
-// a field is a value the field can hold (finite numbers).
+// a field is a value the field can hold (finite numbers), and its first frames play.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -152,5 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZEP_FUZZ_CHECK(doc.is_object() && doc.contains("objects"), "only a scene is built");
   ZEP_FUZZ_CHECK(doc["objects"].size() == app.roots().size(), "each entry is one root");
   for (const auto& root : app.roots()) zepfuzz::checkTree(*root);
+
+  // What a scene's values do once it runs is part of reading it: a few frames (starts,
+  // fixed steps with physics, updates, the GUI) must play without a fault.
+  zep::FrameInput in;
+  in.deltaTime = 1.0f / 30.0f;
+  for (int i = 0; i < 3; ++i) app.frame(in);
   return 0;
 }
