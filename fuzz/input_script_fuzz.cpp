@@ -56,8 +56,10 @@ void play(const zep::InputScript& script) {
   }
 }
 
-// Line n (from 1) as the script shows it: without its newline or a Windows line end.
+// Line n (from 1) as the script shows it: without its newline, a Windows line end or the
+// byte-order mark an editor may put first.
 std::string_view lineOf(std::string_view text, int n) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   for (int i = 1; i < n; ++i) {
     const size_t nl = text.find('\n');
     if (nl == std::string_view::npos) return {};

@@ -32,21 +32,22 @@ namespace fs = std::filesystem;
 constexpr std::string_view kWalMarker = "ZEPWAL::";
 
 // One folder per process, emptied before each input (in memory when /dev/shm is there:
-// every write is synchronous).
+// every write is synchronous) and removed at exit. The path is never destroyed, so the
+// exit handler can still use it.
 const fs::path& folder() {
-  static const fs::path dir = [] {
+  static const fs::path* const dir = [] {
     std::error_code ec;
-    fs::path base =
+    const fs::path base =
         fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("zepholt-pref-fuzz-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    std::atexit([] {
-      std::error_code e;
-      fs::remove_all(folder(), e);
-    });
+    auto* d = new fs::path(base / ("zepholt-pref-fuzz-" + std::to_string(getpid())));
+    fs::create_directories(*d);
     return d;
   }();
-  return dir;
+  [[maybe_unused]] static const int removedAtExit = std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(*dir, ec);
+  });
+  return *dir;
 }
 
 std::string readAll(const fs::path& p) {
