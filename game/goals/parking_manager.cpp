@@ -83,8 +83,10 @@ void ParkingManager::notParked() {
 }
 
 void ParkingManager::onDisable() {
-  // Routines end with their object; a check that was pending is gone.
-  finishPending_ = false;
+  // Routines end with their object, so a check that was pending is gone when the object
+  // goes inactive. Switching off only this component leaves the check running: it is still
+  // pending, and a second must not be started beside it when the component comes back.
+  if (!object().activeInHierarchy()) finishPending_ = false;
 }
 
 zep::Routine ParkingManager::finishCheck() {

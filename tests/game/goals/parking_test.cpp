@@ -128,6 +128,28 @@ TEST(ParkingManager, WithoutTheCountdownDisplayTheBayStillTurnsGreenAndCompletes
   EXPECT_EQ(b.wins(), 1);
 }
 
+TEST(ParkingManager, ACheckStillPendingWhileTheManagerWasSwitchedOffIsNotDoubled) {
+  Bay b;
+  b.setAll(true);
+  b.level.h.frame();  // parked: the finish check is pending
+  b.manager->setEnabled(false);
+  b.level.h.seconds(1.0f);
+  b.manager->setEnabled(true);
+  b.level.h.frame();
+  EXPECT_EQ(b.level.app().routines().runningFor(*b.manager), 1u);
+
+  // The vehicle leaves and comes straight back: one fresh 4-second hold from here.
+  b.setAll(false);
+  b.level.h.frame();
+  b.setAll(true);
+  b.level.h.frame();
+  b.level.h.seconds(3.5f);
+  EXPECT_FALSE(b.parked->activeSelf()) << "a check from before the gap must not complete it";
+  b.level.h.seconds(0.6f);
+  EXPECT_TRUE(b.parked->activeSelf());
+  EXPECT_EQ(b.wins(), 1);
+}
+
 TEST(ParkingVolumes, CornersAndEndsReactOnlyToTheirOwnTags) {
   Bay b;
   auto collider = [&](const char* tag) -> zep::Collider& {
