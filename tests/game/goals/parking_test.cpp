@@ -148,6 +148,18 @@ TEST(ParkingManager, ACheckStillPendingWhileTheManagerWasSwitchedOffIsNotDoubled
   b.level.h.seconds(0.6f);
   EXPECT_TRUE(b.parked->activeSelf());
   EXPECT_EQ(b.wins(), 1);
+
+  // Switching the bay's object off ends its check; back on, a new one starts.
+  Bay o;
+  o.setAll(true);
+  o.level.h.frame();
+  o.manager->object().setActive(false);
+  o.level.h.seconds(1.0f);
+  o.manager->object().setActive(true);
+  o.level.h.frame();
+  EXPECT_EQ(o.level.app().routines().runningFor(*o.manager), 1u);
+  o.level.h.seconds(4.1f);
+  EXPECT_TRUE(o.parked->activeSelf());
 }
 
 TEST(ParkingVolumes, CornersAndEndsReactOnlyToTheirOwnTags) {
