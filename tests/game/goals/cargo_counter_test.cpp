@@ -2,6 +2,7 @@
 // counted on every arrival, the texts they show and the win 3 seconds after completion.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,11 +115,13 @@ TEST(yukbindirtoplu, EveryLoadArrivalCountsButTheLastOneOnlyWins) {
     z.level.h.seconds(3.05f);
     EXPECT_EQ(z.wins(), 1) << "other names change nothing, even when complete";
   }
-  {
-    Zone<yukbindirtoplu> z(1);
-    EXPECT_EQ(z.arrive("yuk"), "0/1");
+  // One required load, and a count below zero down to the lowest a scene can hold (where
+  // maxyuk - 1 must not wrap round): the first load is the last one needed.
+  for (int maxyuk : {1, -2, std::numeric_limits<int>::min()}) {
+    Zone<yukbindirtoplu> z(maxyuk);
+    EXPECT_EQ(z.arrive("yuk"), "0/" + std::to_string(maxyuk));
     z.level.h.seconds(3.05f);
-    EXPECT_EQ(z.wins(), 1);
+    EXPECT_EQ(z.wins(), 1) << maxyuk;
   }
 }
 
