@@ -65,7 +65,6 @@ class LevelButtonBase : public zep::Behaviour {
       lockKeys_[n - 1] = lockKey(n);
       starKeys_[n - 1] = starKey(n);
     }
-    levelPicture_.name = "BotonLevel" + std::to_string(levelToLoad);
     lockedPicture_.name = "BotonLevelCandado";
     noStarsPicture_.name = "Stars_0";
     starsPicture_.name.reserve(16);
@@ -113,6 +112,12 @@ class LevelButtonBase : public zep::Behaviour {
     zep::UiImage& stars = *levelStarss;
     zep::UiImage& own = ownElement();
     if (nivelDesbloqueado) {
+      // The picture follows the level the button opens now, should that change after start.
+      if (levelPictureFor_ != levelToLoad) {
+        levelPictureFor_ = levelToLoad;
+        levelPicture_.name = "BotonLevel" + std::to_string(levelToLoad);
+        levelPicture_.texture = zep::Texture();
+      }
       show(own, picture(levelPicture_));
       wantedStars_.assign("Stars_");
       wantedStars_.append(EstrellasNivel(levelToLoad));
@@ -157,6 +162,7 @@ class LevelButtonBase : public zep::Behaviour {
   Picture levelPicture_, lockedPicture_, noStarsPicture_, starsPicture_;
   std::string wantedStars_;
   std::vector<zep::UiImage*> images_;
+  int levelPictureFor_ = 0;  // the level whose name levelPicture_ holds (0: none yet)
   bool rangeLogged_ = false;
 };
 

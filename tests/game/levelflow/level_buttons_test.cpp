@@ -118,6 +118,18 @@ TEST(LevelButtons, ARecordWrittenWhileTheMapIsShownChangesTheButtonsNextFrame) {
   EXPECT_EQ(f.stars(1), "Stars_3");
 }
 
+TEST(LevelButtons, AButtonSetToAnotherLevelShowsThatLevelsPicture) {
+  MapFixture<LoadLevelButton> f(3);
+  f.h.prefs().setString("level2", "unlocked");
+  f.h.frame();
+  f.button(1).levelToLoad = 2;
+  f.h.frame();
+  EXPECT_EQ(f.picture(1), "BotonLevel2");
+  f.button(1).levelToLoad = 1;
+  f.h.frame();
+  EXPECT_EQ(f.picture(1), "BotonLevel1");
+}
+
 TEST(LevelButtons, OnlyTheExactLockValueUnlocks) {
   for (const char* value : {"Unlocked", "unlocked ", "locked", "1", ""}) {
     SCOPED_TRACE(std::string("'") + value + "'");
