@@ -1,11 +1,12 @@
 // The level run: countdown, stars by time left, star and unlock records, the all-levels
 // message, and the loss rules.
+#include "game/levelflow/level_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/levelflow/game_manager.h"
-#include "game/levelflow/level_manager.h"
 #include "support/harness.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST(LevelManager, StarsByTimeLeftIncludeEquality) {
     int time, for3, for2, stars;
     const char* text;
   } cases[] = {
-      {20, 20, 10, 3, "Excellent!"},     {19, 20, 19, 2, "Good job!"},
+      {20, 20, 10, 3, "Excellent!"},       {19, 20, 19, 2, "Good job!"},
       {9, 20, 10, 1, "Could be better.."}, {5, 0, 0, 3, "Excellent!"},
       {-2, 0, 0, 1, "Could be better.."},
   };
@@ -187,12 +188,27 @@ TEST(LevelManager, LossAfterAWinReplacesTheTextAndKeepsTheRecords) {
 TEST(LevelManager, EmptyReferenceStopsWinAtThatStepAndKeepsEarlierSteps) {
   LevelFixture f("level_7");
   f.lm->tpause.reset();
-  f.h.app().lifecycle().invoke(*f.lm, "Win", [](zep::Component& c) { static_cast<LevelManager&>(c).Win(); });
+  f.h.app().lifecycle().invoke(*f.lm, "Win",
+                               [](zep::Component& c) { static_cast<LevelManager&>(c).Win(); });
   EXPECT_FALSE(f.canvas->activeSelf());
   EXPECT_TRUE(f.results->activeSelf());
   EXPECT_TRUE(f.camera->activeSelf()) << "the step after the empty reference did not run";
   EXPECT_FALSE(f.h.prefs().hasKey("level7star"));
   EXPECT_TRUE(f.h.log().contains("MissingReference"));
+}
+
+TEST(LevelManager, WinOutsideALevelSceneEndsTheScreenButRecordsNothing) {
+  for (const char* scene : {"menu", "level_", "level_x"}) {
+    SCOPED_TRACE(scene);
+    LevelFixture f(scene);
+    f.lm->Win();
+    EXPECT_TRUE(f.results->activeSelf());
+    EXPECT_FALSE(f.camera->activeSelf());
+    for (const char* key : {"level0star", "level1", "level1star"})
+      EXPECT_FALSE(f.h.prefs().hasKey(key)) << key;
+    EXPECT_EQ(LevelManager::nextLevel, 0);
+    EXPECT_TRUE(f.h.log().contains("has no level number"));
+  }
 }
 
 TEST(LevelManager, LevelIdIsTheSecondPieceOfTheName) {

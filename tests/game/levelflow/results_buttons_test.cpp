@@ -3,6 +3,7 @@
 // that begin on a button press it.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,15 @@ TEST(ResultsButtons, ReplayWithoutACounterStartsFromOne) {
   f.open("level_3");
   f.h.tap(f.centre(Botton::repetir));
   EXPECT_EQ(f.attempts(), 2);
+}
+
+TEST(ResultsButtons, ReplayCounterAtTheTopOfItsRangeStaysThereInsteadOfWrapping) {
+  ResultsFixture f;
+  f.open("level_3");
+  f.h.prefs().setInt("carpmak", INT_MAX);
+  f.h.tap(f.centre(Botton::repetir));
+  EXPECT_EQ(f.h.app().sceneName(), "level_3");
+  EXPECT_EQ(f.attempts(), INT_MAX);
 }
 
 TEST(ResultsButtons, NextLevelGoesThroughLoadingWithAFreshCount) {
