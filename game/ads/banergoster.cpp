@@ -9,15 +9,37 @@ namespace game::ads {
 ZEP_REGISTER(banergoster, "banergoster") {}
 
 namespace {
-// The banner outlives this component (it is the network's); an event that arrives after
-// the component has gone with its scene is not delivered to it.
+// The five lines the banner's events write; the handlers only log.
+using LineWriter = void (*)(zep::Log&, const zep::AdEventArgs&);
+void loadedLine(zep::Log& log, const zep::AdEventArgs&) {
+  log.write("HandleAdLoaded event received.");
+}
+void failedLine(zep::Log& log, const zep::AdEventArgs& args) {
+  log.write("HandleFailedToReceiveAd event received with message: " + args.message);
+}
+void openedLine(zep::Log& log, const zep::AdEventArgs&) {
+  log.write("HandleAdOpened event received");
+}
+void closedLine(zep::Log& log, const zep::AdEventArgs&) {
+  log.write("HandleAdClosed event received");
+}
+void leftLine(zep::Log& log, const zep::AdEventArgs&) {
+  log.write("HandleAdLeftApplication event received");
+}
+
+// The banner outlives this component (it is the network's): an event that arrives after
+// the component has gone with its scene still writes its line, straight to the app's log,
+// since the handler touches nothing of the component.
 zep::BannerHandler forward(banergoster& self, const char* what,
-                           void (banergoster::*handler)(zep::BannerView&,
-                                                        const zep::AdEventArgs&)) {
-  return [target = zep::Ref<banergoster>(&self), what, handler](zep::BannerView& sender,
-                                                                const zep::AdEventArgs& args) {
+                           void (banergoster::*handler)(zep::BannerView&, const zep::AdEventArgs&),
+                           LineWriter line) {
+  return [target = zep::Ref<banergoster>(&self), app = &self.app(), what, handler, line](
+             zep::BannerView& sender, const zep::AdEventArgs& args) {
     banergoster* live = target.tryGet();
-    if (!live) return;
+    if (!live) {
+      line(app->log(), args);
+      return;
+    }
     live->app().lifecycle().invoke(*live, what,
                                    [&](zep::Component&) { (live->*handler)(sender, args); });
   };
@@ -32,13 +54,16 @@ void banergoster::start() {
 void banergoster::RequestBanner() {
   bannerView = app().system<zep::Ads>().network().createBanner(
       zep::bannerAdUnitSetting(), zep::AdSize::SmartBanner, zep::AdPosition::Bottom);
-  bannerView->onAdLoaded.add(forward(*this, "HandleAdLoaded", &banergoster::HandleAdLoaded));
+  bannerView->onAdLoaded.add(
+      forward(*this, "HandleAdLoaded", &banergoster::HandleAdLoaded, loadedLine));
   bannerView->onAdFailedToLoad.add(
-      forward(*this, "HandleAdFailedToLoad", &banergoster::HandleAdFailedToLoad));
-  bannerView->onAdOpening.add(forward(*this, "HandleAdOpened", &banergoster::HandleAdOpened));
-  bannerView->onAdClosed.add(forward(*this, "HandleAdClosed", &banergoster::HandleAdClosed));
+      forward(*this, "HandleAdFailedToLoad", &banergoster::HandleAdFailedToLoad, failedLine));
+  bannerView->onAdOpening.add(
+      forward(*this, "HandleAdOpened", &banergoster::HandleAdOpened, openedLine));
+  bannerView->onAdClosed.add(
+      forward(*this, "HandleAdClosed", &banergoster::HandleAdClosed, closedLine));
   bannerView->onAdLeavingApplication.add(
-      forward(*this, "HandleAdLeftApplication", &banergoster::HandleAdLeftApplication));
+      forward(*this, "HandleAdLeftApplication", &banergoster::HandleAdLeftApplication, leftLine));
   bannerView->loadAd(createAdRequest());
 }
 
@@ -54,24 +79,24 @@ zep::AdRequest banergoster::createAdRequest() {
       .build();
 }
 
-void banergoster::HandleAdLoaded(zep::BannerView&, const zep::AdEventArgs&) {
-  app().log().write("HandleAdLoaded event received.");
+void banergoster::HandleAdLoaded(zep::BannerView&, const zep::AdEventArgs& args) {
+  loadedLine(app().log(), args);
 }
 
 void banergoster::HandleAdFailedToLoad(zep::BannerView&, const zep::AdEventArgs& args) {
-  app().log().write("HandleFailedToReceiveAd event received with message: " + args.message);
+  failedLine(app().log(), args);
 }
 
-void banergoster::HandleAdOpened(zep::BannerView&, const zep::AdEventArgs&) {
-  app().log().write("HandleAdOpened event received");
+void banergoster::HandleAdOpened(zep::BannerView&, const zep::AdEventArgs& args) {
+  openedLine(app().log(), args);
 }
 
-void banergoster::HandleAdClosed(zep::BannerView&, const zep::AdEventArgs&) {
-  app().log().write("HandleAdClosed event received");
+void banergoster::HandleAdClosed(zep::BannerView&, const zep::AdEventArgs& args) {
+  closedLine(app().log(), args);
 }
 
-void banergoster::HandleAdLeftApplication(zep::BannerView&, const zep::AdEventArgs&) {
-  app().log().write("HandleAdLeftApplication event received");
+void banergoster::HandleAdLeftApplication(zep::BannerView&, const zep::AdEventArgs& args) {
+  leftLine(app().log(), args);
 }
 
 }  // namespace game::ads

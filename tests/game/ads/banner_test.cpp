@@ -118,15 +118,20 @@ TEST(Banner, TheRequestNamesTheTestDevicesAudienceAndBackground) {
   EXPECT_EQ(*r.extra("color_bg"), "9B30FF");
 }
 
-TEST(Banner, AnEventAfterItsScreenWentIsNotDelivered) {
+// The banner is the network's and outlives its screen; its handlers only log, so an event
+// that arrives once the screen has gone still writes its line.
+TEST(Banner, AnEventAfterItsScreenWentIsStillLogged) {
   BannerFixture f;
+  f.house.settings().latencySeconds = 0.5f;
   f.open("anasayfa");
   auto banner = f.shower->bannerView;
-  f.open("loading");
+  f.open("loading");  // left before the banner had loaded
   f.h.log().clear();
+  f.h.seconds(1.0f);
+  EXPECT_TRUE(banner->isLoaded());
   banner->onAdOpening.raise(*banner, {});
-  f.h.frame();
-  EXPECT_TRUE(f.h.log().lines().empty());
+  EXPECT_EQ(f.h.log().lines(), (std::vector<std::string>{"HandleAdLoaded event received.",
+                                                         "HandleAdOpened event received"}));
 }
 
 TEST(BannerHider, LeavingForTheMapHidesTheBannerUntilAScreenMakesANewOne) {
