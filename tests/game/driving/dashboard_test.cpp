@@ -369,6 +369,32 @@ TEST(DashBoard, WithoutACarControllerNoLightShowsAndThePedalBarsAreFlat) {
   EXPECT_FALSE(cab.h.log().contains("MissingReference"));
 }
 
+// The row is measured by the traction light's picture; without it the row still places
+// the other lights (the missing one takes no room) and the rest of the pass goes on.
+TEST(DashBoard, WithoutTheTractionPictureTheOtherLightsStillShow) {
+  Cab cab(/*flying=*/false);
+  cab.addDashboard([](DashBoard& d) {
+    d.TCS = {};
+    d.dashboardLightsDocking = Docking::Right;  // the row starts at W - 3 * 0
+    d.dashboardLightsPosition = {40, 8};
+  });
+  cab.h.seconds(1);
+  cab.t.body->setVelocity({0, 0, 20});
+  cab.input().brake = 1;
+  int framesOn = 0;
+  for (int i = 0; i < 60; ++i) {
+    cab.h.frame();
+    ASSERT_TRUE(cab.draws("tcs").empty());
+    ASSERT_EQ(cab.labels().size(), 2u);
+    ASSERT_EQ(cab.draws("brake").size(), 1u);
+    auto shown = cab.draws("abs");
+    if (shown.empty()) continue;
+    ++framesOn;
+    EXPECT_EQ(shown[0].rect, (zep::Rect{W - 40, H - 30 - 8, 36, 30}));
+  }
+  EXPECT_GT(framesOn, 0) << "the anti-lock never came on";
+  EXPECT_FALSE(cab.h.log().contains("MissingReference"));
+}
 TEST(DashBoard, PedalBarsGrowUpwardFromTheBottomRight) {
   Cab cab(/*flying=*/false);
   cab.addDashboard([](DashBoard& d) { d.pedalsMonitorPosition = {-20, 15}; });
