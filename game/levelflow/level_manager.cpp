@@ -74,8 +74,10 @@ void LevelManager::Win() {
   auto [end, err] = std::from_chars(id.data(), id.data() + id.size(), n);
   if (err != std::errc() || end != id.data() + id.size() || id.empty()) {
     // Not a level scene: nothing to record. The game has no such win; say so once.
-    app().log().write("LevelManager: scene '" + app().sceneName() +
-                      "' has no level number; the win records nothing");
+    if (!saidNoLevelNumber_)
+      app().log().write("LevelManager: scene '" + app().sceneName() +
+                        "' has no level number; the win records nothing");
+    saidNoLevelNumber_ = true;
     return;
   }
   nextLevel = n + 1;

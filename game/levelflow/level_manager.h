@@ -46,6 +46,9 @@ class LevelManager : public zep::Behaviour {
 
   void awake() override;
   void start() override;
+
+ private:
+  bool saidNoLevelNumber_ = false;  // a goal held every step must not fill the log
 };
 
 }  // namespace game::levelflow

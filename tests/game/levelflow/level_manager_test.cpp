@@ -202,12 +202,13 @@ TEST(LevelManager, WinOutsideALevelSceneEndsTheScreenButRecordsNothing) {
     SCOPED_TRACE(scene);
     LevelFixture f(scene);
     f.lm->Win();
+    f.lm->Win();  // a goal held every physics step wins again and again
     EXPECT_TRUE(f.results->activeSelf());
     EXPECT_FALSE(f.camera->activeSelf());
     for (const char* key : {"level0star", "level1", "level1star"})
       EXPECT_FALSE(f.h.prefs().hasKey(key)) << key;
     EXPECT_EQ(LevelManager::nextLevel, 0);
-    EXPECT_TRUE(f.h.log().contains("has no level number"));
+    EXPECT_EQ(f.h.log().count("has no level number"), 1u);
   }
 }
 
