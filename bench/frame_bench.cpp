@@ -11,7 +11,9 @@ class Worker : public zep::Behaviour {
  public:
   float t = 0;
   void start() override {
-    if (id % 10 == 0) invokeRepeating("tick", [this] { t += 1; }, 0.5f, 0.5f);
+    if (id % 10 == 0)
+      invokeRepeating(
+          "tick", [this] { t += 1; }, 0.5f, 0.5f);
   }
   void fixedUpdate() override { t += 0.02f; }
   void update() override {

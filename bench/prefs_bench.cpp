@@ -55,7 +55,8 @@ void BM_PrefsLevelMapReads(benchmark::State& state) {
   const std::vector<Key> keys = levelMapKeys();
   // A part-played map: some levels unlocked and starred, the rest absent (the fallback path).
   for (int n = 2; n <= 9; ++n) store->setString("level" + std::to_string(n), "unlocked");
-  for (int n = 1; n <= 8; ++n) store->setString("level" + std::to_string(n) + "star", std::to_string(n % 3 + 1));
+  for (int n = 1; n <= 8; ++n)
+    store->setString("level" + std::to_string(n) + "star", std::to_string(n % 3 + 1));
   store->setInt("carpmak", 3);
 
   constexpr int kReads = 1700;

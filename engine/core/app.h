@@ -38,12 +38,12 @@
 namespace zep {
 
 struct AppConfig {
-  std::string prefsPath;        // empty: XDG_DATA_HOME/zepholt/prefs.sqlite (or ~/.local/share)
-  bool inMemoryPrefs = false;   // tests: a store that never touches the disk
+  std::string prefsPath;       // empty: XDG_DATA_HOME/zepholt/prefs.sqlite (or ~/.local/share)
+  bool inMemoryPrefs = false;  // tests: a store that never touches the disk
   Platform platform = Platform::Android;
-  std::string locale = "C";     // number format: "C", "en_US", "de_DE", "tr_TR", …
+  std::string locale = "C";  // number format: "C", "en_US", "de_DE", "tr_TR", …
   bool logToStderr = false;
-  std::string contentDir;       // empty: the build's content folder
+  std::string contentDir;  // empty: the build's content folder
 };
 
 using SceneBuilder = std::function<void(App&)>;

@@ -142,29 +142,41 @@ template <class T>
 constexpr std::uint32_t callbackMaskOf() {
   std::uint32_t m = 0;
   if constexpr (!std::is_same_v<decltype(&T::awake), decltype(&Component::awake)>) m |= kAwake;
-  if constexpr (!std::is_same_v<decltype(&T::onEnable), decltype(&Component::onEnable)>) m |= kOnEnable;
+  if constexpr (!std::is_same_v<decltype(&T::onEnable), decltype(&Component::onEnable)>)
+    m |= kOnEnable;
   if constexpr (!std::is_same_v<decltype(&T::start), decltype(&Component::start)>) m |= kStart;
-  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>) m |= kFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>)
+    m |= kFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::update), decltype(&Component::update)>) m |= kUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), decltype(&Component::lateUpdate)>) m |= kLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), decltype(&Component::lateUpdate)>)
+    m |= kLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::onGui), decltype(&Component::onGui)>) m |= kOnGui;
-  if constexpr (!std::is_same_v<decltype(&T::onDisable), decltype(&Component::onDisable)>) m |= kOnDisable;
-  if constexpr (!std::is_same_v<decltype(&T::onDestroy), decltype(&Component::onDestroy)>) m |= kOnDestroy;
-  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), decltype(&Component::onTriggerEnter)> ||
+  if constexpr (!std::is_same_v<decltype(&T::onDisable), decltype(&Component::onDisable)>)
+    m |= kOnDisable;
+  if constexpr (!std::is_same_v<decltype(&T::onDestroy), decltype(&Component::onDestroy)>)
+    m |= kOnDestroy;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter),
+                                decltype(&Component::onTriggerEnter)> ||
                 !std::is_same_v<decltype(&T::onTriggerStay), decltype(&Component::onTriggerStay)> ||
                 !std::is_same_v<decltype(&T::onTriggerExit), decltype(&Component::onTriggerExit)>)
     m |= kTriggerEvents;
-  if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), decltype(&Component::onCollisionEnter)> ||
-                !std::is_same_v<decltype(&T::onCollisionStay), decltype(&Component::onCollisionStay)> ||
-                !std::is_same_v<decltype(&T::onCollisionExit), decltype(&Component::onCollisionExit)>)
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter),
+                                decltype(&Component::onCollisionEnter)> ||
+                !std::is_same_v<decltype(&T::onCollisionStay),
+                                decltype(&Component::onCollisionStay)> ||
+                !std::is_same_v<decltype(&T::onCollisionExit),
+                                decltype(&Component::onCollisionExit)>)
     m |= kCollisionEvents;
-  if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), decltype(&Component::onTriggerStay)>) m |= kTriggerStay;
-  if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), decltype(&Component::onCollisionStay)>)
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), decltype(&Component::onTriggerStay)>)
+    m |= kTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionStay),
+                                decltype(&Component::onCollisionStay)>)
     m |= kCollisionStay;
   if constexpr (!std::is_same_v<decltype(&T::onPointerDown), decltype(&Component::onPointerDown)> ||
                 !std::is_same_v<decltype(&T::onPointerUp), decltype(&Component::onPointerUp)>)
     m |= kPointerEvents;
-  if constexpr (!std::is_same_v<decltype(&T::onAnimatorIk), decltype(&Component::onAnimatorIk)>) m |= kAnimatorIk;
+  if constexpr (!std::is_same_v<decltype(&T::onAnimatorIk), decltype(&Component::onAnimatorIk)>)
+    m |= kAnimatorIk;
   return m;
 }
 
@@ -187,23 +199,23 @@ ComponentType makeComponentType(std::string name, void (*describe)(FieldList<T>&
 }
 
 // Inside the class body: declares the type accessors.
-#define ZEP_COMPONENT(T)                                                          \
- public:                                                                          \
-  static const ::zep::ComponentType& staticType();                                \
-  const ::zep::ComponentType& type() const override { return staticType(); }     \
-                                                                                  \
+#define ZEP_COMPONENT(T)                                                     \
+ public:                                                                     \
+  static const ::zep::ComponentType& staticType();                           \
+  const ::zep::ComponentType& type() const override { return staticType(); } \
+                                                                             \
  private:
 
 // In the .cpp, followed by a block that declares the fields with `f.field(name, &T::member)`.
-#define ZEP_REGISTER(T, NAME)                                                             \
-  static void ZEP_CAT(zep_describe_, __LINE__)(::zep::FieldList<T> & f);                \
-  const ::zep::ComponentType& T::staticType() {                                           \
-    static const ::zep::ComponentType t =                                                 \
-        ::zep::makeComponentType<T>(NAME, &ZEP_CAT(zep_describe_, __LINE__));            \
-    return t;                                                                             \
-  }                                                                                       \
-  [[maybe_unused]] static const bool ZEP_CAT(zep_registered_, __LINE__) =                \
-      ::zep::ComponentRegistry::add(T::staticType());                                     \
+#define ZEP_REGISTER(T, NAME)                                                 \
+  static void ZEP_CAT(zep_describe_, __LINE__)(::zep::FieldList<T> & f);      \
+  const ::zep::ComponentType& T::staticType() {                               \
+    static const ::zep::ComponentType t =                                     \
+        ::zep::makeComponentType<T>(NAME, &ZEP_CAT(zep_describe_, __LINE__)); \
+    return t;                                                                 \
+  }                                                                           \
+  [[maybe_unused]] static const bool ZEP_CAT(zep_registered_, __LINE__) =     \
+      ::zep::ComponentRegistry::add(T::staticType());                         \
   static void ZEP_CAT(zep_describe_, __LINE__)([[maybe_unused]] ::zep::FieldList<T> & f)
 
 }  // namespace zep

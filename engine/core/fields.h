@@ -11,15 +11,14 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/core/object.h"
 #include "engine/core/texture.h"
@@ -33,8 +32,21 @@ class SceneObject;
 struct ComponentType;
 
 enum class FieldKind {
-  Bool, Int, Float, String, Enum, Vec2, Vec3, Color, Rect, Texture,
-  ObjectRef, ComponentRef, Record, Optional, Array
+  Bool,
+  Int,
+  Float,
+  String,
+  Enum,
+  Vec2,
+  Vec3,
+  Color,
+  Rect,
+  Texture,
+  ObjectRef,
+  ComponentRef,
+  Record,
+  Optional,
+  Array
 };
 
 std::string_view fieldKindName(FieldKind kind);
@@ -80,11 +92,11 @@ struct FieldDesc {
 template <class E>
 struct EnumNames;
 
-#define ZEP_ENUM(E, ...)                                                   \
-  template <>                                                              \
-  struct zep::EnumNames<E> {                                               \
-    static constexpr std::string_view list[] = {__VA_ARGS__};              \
-    static std::span<const std::string_view> names() { return list; }      \
+#define ZEP_ENUM(E, ...)                                              \
+  template <>                                                         \
+  struct zep::EnumNames<E> {                                          \
+    static constexpr std::string_view list[] = {__VA_ARGS__};         \
+    static std::span<const std::string_view> names() { return list; } \
   }
 
 template <class T>
@@ -114,8 +126,7 @@ class FieldList {
  public:
   // `member` may belong to a base class of C (fields inherited from an engine base).
   template <class M, class B>
-    requires std::is_base_of_v<B, C>
-  FieldList& field(std::string name, M B::*member) {
+  requires std::is_base_of_v<B, C> FieldList& field(std::string name, M B::*member) {
     FieldDesc d;
     d.name = std::move(name);
     d.type = &fieldTypeOf<M>();
@@ -156,21 +167,31 @@ template <class M>
 const FieldType& fieldTypeOf() {
   static const FieldType type = [] {
     FieldType t{};
-    if constexpr (std::is_same_v<M, bool>) t.kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, int>) t.kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<M, float>) t.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<M, std::string>) t.kind = FieldKind::String;
+    if constexpr (std::is_same_v<M, bool>)
+      t.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, int>)
+      t.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>)
+      t.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<M, std::string>)
+      t.kind = FieldKind::String;
     else if constexpr (std::is_enum_v<M>) {
       t.kind = FieldKind::Enum;
       t.enumNames = EnumNames<M>::names();
       t.getEnum = [](const void* p) { return static_cast<int>(*static_cast<const M*>(p)); };
       t.setEnum = [](void* p, int v) { *static_cast<M*>(p) = static_cast<M>(v); };
-    } else if constexpr (std::is_same_v<M, glm::vec2>) t.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<M, glm::vec3>) t.kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<M, Color>) t.kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<M, Rect>) t.kind = FieldKind::Rect;
-    else if constexpr (std::is_same_v<M, Texture>) t.kind = FieldKind::Texture;
-    else if constexpr (std::is_same_v<M, Ref<SceneObject>>) t.kind = FieldKind::ObjectRef;
+    } else if constexpr (std::is_same_v<M, glm::vec2>)
+      t.kind = FieldKind::Vec2;
+    else if constexpr (std::is_same_v<M, glm::vec3>)
+      t.kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, Color>)
+      t.kind = FieldKind::Color;
+    else if constexpr (std::is_same_v<M, Rect>)
+      t.kind = FieldKind::Rect;
+    else if constexpr (std::is_same_v<M, Texture>)
+      t.kind = FieldKind::Texture;
+    else if constexpr (std::is_same_v<M, Ref<SceneObject>>)
+      t.kind = FieldKind::ObjectRef;
     else if constexpr (IsRef<M>::value) {
       using Target = typename IsRef<M>::Target;
       t.kind = FieldKind::ComponentRef;
@@ -240,11 +261,11 @@ class StaticRegistry {
 #define ZEP_CAT_(a, b) a##b
 #define ZEP_CAT(a, b) ZEP_CAT_(a, b)
 // Registers a game static for the report and the per-App reset: ZEP_STATIC(LevelManager, gameEnded)
-#define ZEP_STATIC(Class, member)                            \
+#define ZEP_STATIC(Class, member)                                        \
   [[maybe_unused]] static const bool ZEP_CAT(zep_static_, __COUNTER__) = \
       ::zep::StaticRegistry::add(#Class "." #member, &Class::member)
 // Same with an explicit report name, for statics in namespaces: ZEP_STATIC_NAMED("A.b", &ns::A::b)
-#define ZEP_STATIC_NAMED(name, address)                      \
+#define ZEP_STATIC_NAMED(name, address)                                  \
   [[maybe_unused]] static const bool ZEP_CAT(zep_static_, __COUNTER__) = \
       ::zep::StaticRegistry::add(name, address)
 

@@ -63,7 +63,7 @@ class Lifecycle {
   void objectDeactivated(SceneObject& root);  // subtree became inactive
   void componentAdded(Component& c);          // on an object already in the scene
   void componentEnabledChanged(Component& c);
-  void componentDestroying(Component& c);     // onDisable (if live) then onDestroy
+  void componentDestroying(Component& c);  // onDisable (if live) then onDestroy
   // Wakes and enables a whole subtree that just entered the scene.
   void enterScene(SceneObject& root);
 

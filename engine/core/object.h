@@ -31,8 +31,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) { reset(target); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : ptr_(other.weak()) {}
 
   void reset(T* target = nullptr) {
     if (!target) {

@@ -134,9 +134,9 @@ void RoutineScheduler::sweep() {
       e.handle.destroy();
       e.handle = {};
     }
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const Entry& e) { return e.cancelled; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled; }),
+      entries_.end());
   sweepNeeded_ = false;
 }
 

@@ -36,9 +36,9 @@ class RoutineScheduler {
     Routine::Handle handle;
     Component* owner;
     WaitKind kind;
-    double wakeAt;            // scaled time for Seconds
-    std::int64_t frame;       // frame in which it suspended: it resumes in a later one
-    std::uint64_t generation; // pass counter at suspension: never resumed in that same pass
+    double wakeAt;             // scaled time for Seconds
+    std::int64_t frame;        // frame in which it suspended: it resumes in a later one
+    std::uint64_t generation;  // pass counter at suspension: never resumed in that same pass
     bool waiting;
     bool running;
     bool cancelled;

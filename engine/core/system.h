@@ -9,9 +9,9 @@ class App;
 class System {
  public:
   virtual ~System() = default;
-  virtual void fixedStep(float /*dt*/) {}   // after the behaviours' fixedUpdate, each step
+  virtual void fixedStep(float /*dt*/) {}  // after the behaviours' fixedUpdate, each step
   virtual void afterFixedStep() {}         // after that step's contact callbacks
-  virtual void animate(float /*dt*/) {}     // animation sampling, before lateUpdate
+  virtual void animate(float /*dt*/) {}    // animation sampling, before lateUpdate
   virtual void render() {}                 // after lateUpdate, before the GUI passes
   virtual void endFrame() {}               // after deferred destroys and scene loads
   virtual void sceneUnloading() {}         // the current scene is about to be torn down

@@ -15,7 +15,7 @@ class Time {
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float fixedDeltaTime() const { return fixedDeltaTime_; }
-  double time() const { return time_; }              // scaled seconds since the App started
+  double time() const { return time_; }  // scaled seconds since the App started
   double unscaledTime() const { return unscaledTime_; }
   double fixedTime() const { return fixedTime_; }
   float timeScale() const { return timeScale_; }

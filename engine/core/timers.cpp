@@ -47,9 +47,9 @@ void Timers::runDue() {
     }
   }
   running_ = false;
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [](const Timer& t) { return t.cancelled; }),
-                timers_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
+      timers_.end());
 }
 
 }  // namespace zep

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -27,9 +26,18 @@ class Transform {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalPosition(glm::vec3 p) { localPosition_ = p; ++version_; }
-  void setLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); ++version_; }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; ++version_; }
+  void setLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    ++version_;
+  }
+  void setLocalRotation(glm::quat q) {
+    localRotation_ = glm::normalize(q);
+    ++version_;
+  }
+  void setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    ++version_;
+  }
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(glm::vec3 degrees);
 

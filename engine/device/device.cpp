@@ -13,7 +13,8 @@ std::string_view platformName(Platform p) {
 }
 
 bool platformFromName(std::string_view name, Platform& out) {
-  for (Platform p : {Platform::Android, Platform::IPhone, Platform::Desktop, Platform::EditorWindows})
+  for (Platform p :
+       {Platform::Android, Platform::IPhone, Platform::Desktop, Platform::EditorWindows})
     if (platformName(p) == name) {
       out = p;
       return true;

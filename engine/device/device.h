@@ -24,7 +24,9 @@ class Device {
   // Hands a URL or store URI to the platform's handler; every one is kept in opened().
   void openUrl(std::string_view url);
   const std::vector<std::string>& opened() const { return opened_; }
-  void setUrlHandler(std::function<void(const std::string&)> handler) { urlHandler_ = std::move(handler); }
+  void setUrlHandler(std::function<void(const std::string&)> handler) {
+    urlHandler_ = std::move(handler);
+  }
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

@@ -15,21 +15,24 @@ namespace {
 
 // Languages whose usual decimal mark is a comma.
 constexpr std::string_view kCommaLanguages[] = {
-    "af", "az", "be", "bg", "br", "bs", "ca", "cs", "cy", "da", "de", "el", "eo", "es", "et", "eu",
-    "fi", "fo", "fr", "fy", "gl", "hr", "hu", "hy", "id", "is", "it", "ka", "kk", "ky", "lb", "lt",
-    "lv", "mk", "mn", "nb", "nl", "nn", "no", "oc", "pl", "pt", "rm", "ro", "ru", "se", "sk", "sl",
-    "sq", "sr", "sv", "tg", "tk", "tr", "tt", "uk", "uz", "vi", "wa", "ast", "fur", "hsb"};
+    "af", "az", "be", "bg", "br", "bs", "ca", "cs",  "cy",  "da", "de", "el", "eo",
+    "es", "et", "eu", "fi", "fo", "fr", "fy", "gl",  "hr",  "hu", "hy", "id", "is",
+    "it", "ka", "kk", "ky", "lb", "lt", "lv", "mk",  "mn",  "nb", "nl", "nn", "no",
+    "oc", "pl", "pt", "rm", "ro", "ru", "se", "sk",  "sl",  "sq", "sr", "sv", "tg",
+    "tk", "tr", "tt", "uk", "uz", "vi", "wa", "ast", "fur", "hsb"};
 
 // Regions that write a point although their language writes a comma (Swiss German and
 // Italian, most of Spanish-speaking Central America, Mexico and the United States).
-constexpr std::string_view kPointRegions[] = {
-    "de_ch", "de_li", "it_ch", "es_mx", "es_us", "es_pr", "es_do", "es_gt",
-    "es_hn", "es_ni", "es_pa", "es_sv", "es_419", "es_cu"};
+constexpr std::string_view kPointRegions[] = {"de_ch", "de_li", "it_ch",  "es_mx", "es_us",
+                                              "es_pr", "es_do", "es_gt",  "es_hn", "es_ni",
+                                              "es_pa", "es_sv", "es_419", "es_cu"};
 
 // Regions that write a comma although their language writes a point.
 constexpr std::string_view kCommaRegions[] = {"en_za", "ar_dz", "ar_ma", "ar_tn"};
 
-constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

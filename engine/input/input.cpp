@@ -9,13 +9,13 @@ constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
 
 // Indexed by Key; the order must follow the enumeration.
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "",
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-    "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "space", "return", "backspace", "escape", "tab", "left", "right", "up", "down",
-    "lshift", "rshift", "lctrl", "rctrl",
-    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
+    "",     "a",      "b",      "c",         "d",      "e",   "f",    "g",     "h",
+    "i",    "j",      "k",      "l",         "m",      "n",   "o",    "p",     "q",
+    "r",    "s",      "t",      "u",         "v",      "w",   "x",    "y",     "z",
+    "0",    "1",      "2",      "3",         "4",      "5",   "6",    "7",     "8",
+    "9",    "space",  "return", "backspace", "escape", "tab", "left", "right", "up",
+    "down", "lshift", "rshift", "lctrl",     "rctrl",  "f1",  "f2",   "f3",    "f4",
+    "f5",   "f6",     "f7",     "f8",        "f9",     "f10", "f11",  "f12",
 };
 static_assert(kKeyNames[static_cast<size_t>(Key::F12)] == "f12",
               "key names out of step with the Key enumeration");

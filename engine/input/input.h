@@ -6,12 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace zep {
 
@@ -26,11 +25,67 @@ struct Touch {
 
 enum class Key : std::uint8_t {
   None,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-  Space, Return, Backspace, Escape, Tab, Left, Right, Up, Down,
-  LeftShift, RightShift, LeftControl, RightControl,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  Space,
+  Return,
+  Backspace,
+  Escape,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   Count
 };
 

@@ -1,7 +1,6 @@
 #include "engine/math/look_at.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 

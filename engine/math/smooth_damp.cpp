@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/math/euler.h"
@@ -24,8 +23,8 @@ Spring spring(float smoothTime, float deltaTime) {
 
 }  // namespace
 
-float smoothDamp(float current, float target, float& velocity, float smoothTime,
-                 float maxSpeed, float deltaTime) {
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime) {
   smoothTime = std::max(0.0001f, smoothTime);
   const Spring s = spring(smoothTime, deltaTime);
   const float originalTarget = target;
@@ -47,8 +46,8 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
-glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity,
-                     float smoothTime, float maxSpeed, float deltaTime) {
+glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
+                     float maxSpeed, float deltaTime) {
   smoothTime = std::max(0.0001f, smoothTime);
   const Spring s = spring(smoothTime, deltaTime);
   const glm::vec3 originalTarget = target;

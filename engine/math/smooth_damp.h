@@ -4,9 +4,8 @@
 // Units: smoothTime and deltaTime in seconds, maxSpeed in units (or degrees) per second.
 #pragma once
 
-#include <limits>
-
 #include <glm/vec3.hpp>
+#include <limits>
 
 namespace zep {
 
@@ -18,13 +17,13 @@ inline constexpr float kUnlimitedSpeed = std::numeric_limits<float>::infinity();
 // which stays stable for any deltaTime. The distance the spring acts over is clamped to
 // maxSpeed * smoothTime. A step that would pass the target lands on it and zeroes the
 // velocity.
-float smoothDamp(float current, float target, float& velocity, float smoothTime,
-                 float maxSpeed, float deltaTime);
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
 
 // The same for positions; the speed limit applies to the length of the change, and passing
 // the target is judged along the direction of travel.
-glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity,
-                     float smoothTime, float maxSpeed, float deltaTime);
+glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
+                     float maxSpeed, float deltaTime);
 
 // smoothDamp for angles in degrees: the target is first brought to within 180 degrees of
 // current, so the spring turns the short way round. The result is not wrapped.

@@ -17,10 +17,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/physics/fresh.h"

@@ -5,9 +5,8 @@
 // into the world's scratch buffer); copy what you need to keep.
 #pragma once
 
-#include <span>
-
 #include <glm/vec3.hpp>
+#include <span>
 
 namespace zep {
 
@@ -16,9 +15,9 @@ class RigidBody;
 class SceneObject;
 
 struct ContactPoint {
-  glm::vec3 point{0};   // world position, halfway between the two surfaces
-  glm::vec3 normal{0};  // unit, from the other collider towards this one
-  float separation = 0; // negative while the surfaces overlap
+  glm::vec3 point{0};    // world position, halfway between the two surfaces
+  glm::vec3 normal{0};   // unit, from the other collider towards this one
+  float separation = 0;  // negative while the surfaces overlap
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
 };

@@ -53,8 +53,8 @@ void PhysicsWorld::syncJoint(Joint& j) {
     return;
   }
   const int serialB = other ? other->physicsState().buildSerial : -1;
-  if (s.constraint && s.builtA == a && s.builtB == other && s.serialA == a->physicsState().buildSerial &&
-      s.serialB == serialB && s.builtKind == j.kind)
+  if (s.constraint && s.builtA == a && s.builtB == other &&
+      s.serialA == a->physicsState().buildSerial && s.serialB == serialB && s.builtKind == j.kind)
     return;
   destroyJoint(j);
 
@@ -62,9 +62,11 @@ void PhysicsWorld::syncJoint(Joint& j) {
   // Frames are built in each body's own frame, which sits at its centre of mass.
   const Transform& ta = j.object().transform();
   const glm::vec3 anchorWorld = ta.transformPoint(j.anchor);
-  const glm::vec3 axisWorld = glm::normalize(ta.transformDirection(glm::length(j.axis) > 0 ? j.axis : glm::vec3(1, 0, 0)));
+  const glm::vec3 axisWorld =
+      glm::normalize(ta.transformDirection(glm::length(j.axis) > 0 ? j.axis : glm::vec3(1, 0, 0)));
   const btTransform wa = ra.getWorldTransform();
-  const btTransform wb = other ? other->physicsState().body->getWorldTransform() : btTransform::getIdentity();
+  const btTransform wb =
+      other ? other->physicsState().body->getWorldTransform() : btTransform::getIdentity();
   const btVector3 pivotA = wa.inverse() * toBt(anchorWorld);
   const btVector3 pivotB = wb.inverse() * toBt(anchorWorld);
   const btVector3 axisA = wa.getBasis().transpose() * toBt(axisWorld);

@@ -8,9 +8,8 @@
 // The joined bodies do not collide with each other unless enableCollision is set.
 #pragma once
 
-#include <memory>
-
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"

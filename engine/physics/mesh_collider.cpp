@@ -37,8 +37,12 @@ void MeshCollider::setMesh(std::vector<glm::vec3> v, std::vector<int> i) {
 }
 
 Collider::ShapeKey MeshCollider::shapeKey() const {
-  return {static_cast<float>(vertices.size()), static_cast<float>(indices.size()),
-          static_cast<float>(meshVersion_), 0, 0, 0};
+  return {static_cast<float>(vertices.size()),
+          static_cast<float>(indices.size()),
+          static_cast<float>(meshVersion_),
+          0,
+          0,
+          0};
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::buildShape(glm::vec3 scale) const {

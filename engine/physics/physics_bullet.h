@@ -2,10 +2,10 @@
 // whom. Internal to engine/physics.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"

@@ -9,10 +9,9 @@
 //                   triggers and its compound never pair up.
 #pragma once
 
-#include <cstdint>
-
 #include <LinearMath/btTransform.h>
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 

@@ -21,10 +21,9 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/system.h"
 #include "engine/physics/contact_events.h"

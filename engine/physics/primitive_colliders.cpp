@@ -1,9 +1,9 @@
 #include "engine/physics/primitive_colliders.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/physics/bullet_math.h"
 

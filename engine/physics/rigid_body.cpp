@@ -59,7 +59,8 @@ float RigidBody::speed() const { return glm::length(velocity()); }
 
 glm::vec3 RigidBody::pointVelocity(glm::vec3 p) const {
   if (state_.body)
-    return toGlm(state_.body->getVelocityInLocalPoint(toBt(p) - state_.body->getCenterOfMassPosition()));
+    return toGlm(
+        state_.body->getVelocityInLocalPoint(toBt(p) - state_.body->getCenterOfMassPosition()));
   return state_.velocity + glm::cross(state_.angularVelocity, p - worldCenterOfMass());
 }
 
@@ -87,16 +88,28 @@ void RigidBody::addForce(glm::vec3 force, ForceMode mode) {
   const float m = mass > 0 ? mass : 1.0f;
   switch (mode) {
     case ForceMode::Force:
-      if (b) b->applyCentralForce(toBt(force)); else state_.pendingForce += force;
+      if (b)
+        b->applyCentralForce(toBt(force));
+      else
+        state_.pendingForce += force;
       break;
     case ForceMode::Acceleration:
-      if (b) b->applyCentralForce(toBt(force * m)); else state_.pendingForce += force * m;
+      if (b)
+        b->applyCentralForce(toBt(force * m));
+      else
+        state_.pendingForce += force * m;
       break;
     case ForceMode::Impulse:
-      if (b) b->applyCentralImpulse(toBt(force)); else state_.velocity += force / m;
+      if (b)
+        b->applyCentralImpulse(toBt(force));
+      else
+        state_.velocity += force / m;
       break;
     case ForceMode::VelocityChange:
-      if (b) b->applyCentralImpulse(toBt(force * m)); else state_.velocity += force;
+      if (b)
+        b->applyCentralImpulse(toBt(force * m));
+      else
+        state_.velocity += force;
       break;
   }
   if (b) b->activate();
@@ -131,7 +144,8 @@ void RigidBody::addForceAtPosition(glm::vec3 force, glm::vec3 point, ForceMode m
   btRigidBody* b = state_.body.get();
   if (!b) {
     addForce(force, mode);
-    if (mode == ForceMode::Force) state_.pendingTorque += glm::cross(point - worldCenterOfMass(), force);
+    if (mode == ForceMode::Force)
+      state_.pendingTorque += glm::cross(point - worldCenterOfMass(), force);
     return;
   }
   const btVector3 rel = toBt(point) - b->getCenterOfMassPosition();

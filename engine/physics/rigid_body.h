@@ -13,11 +13,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/physics/fresh.h"
@@ -94,7 +93,7 @@ class RigidBody : public Component {
     std::unique_ptr<btCollisionShape> emptyShape;
     bool inBtWorld = false;
     bool shapeDirty = true;
-    int buildSerial = 0;  // changes each time the Bullet body is rebuilt
+    int buildSerial = 0;               // changes each time the Bullet body is rebuilt
     std::vector<Collider*> colliders;  // solid colliders, in shape order
     std::vector<Collider*> triggers;   // trigger colliders that ride on this body
     std::vector<WheelContact*> wheels;

@@ -23,7 +23,8 @@ float WheelFrictionCurve::evaluate(float slip) const {
   else if (s >= asymptoteSlip)
     mu = asymptoteValue;
   else
-    mu = extremumValue + (asymptoteValue - extremumValue) * (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+    mu = extremumValue +
+         (asymptoteValue - extremumValue) * (s - extremumSlip) / (asymptoteSlip - extremumSlip);
   return std::max(0.0f, mu * stiffness);
 }
 
@@ -86,7 +87,8 @@ void WheelContact::getWorldPose(glm::vec3& position, glm::quat& rotation) const 
     top = transform().transformPoint(center);
     frame = transform().rotation() * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0));
   }
-  const float travel = state_.live && state_.body ? state_.travel : std::max(0.0f, suspensionDistance);
+  const float travel =
+      state_.live && state_.body ? state_.travel : std::max(0.0f, suspensionDistance);
   position = top - (frame * glm::vec3(0, 1, 0)) * travel;
   rotation = glm::normalize(frame * glm::angleAxis(state_.spinAngle, glm::vec3(1, 0, 0)));
 }

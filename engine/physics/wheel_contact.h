@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -109,9 +108,9 @@ class WheelContact : public Component {
     std::uint64_t poseStamp = ~0ull;
     glm::vec3 relPosition{0, 0, 0};  // suspension top relative to the body's object
     glm::quat relRotation{1, 0, 0, 0};
-    float omega = 0;       // spin, rad/s
-    float spinAngle = 0;   // radians, kept in [0, 2*pi)
-    float travel = 0;      // wheel centre below the top of travel, m
+    float omega = 0;      // spin, rad/s
+    float spinAngle = 0;  // radians, kept in [0, 2*pi)
+    float travel = 0;     // wheel centre below the top of travel, m
     float compression = 0;
     float groundSpeed = 0;
     bool grounded = false;

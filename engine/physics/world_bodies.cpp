@@ -1,9 +1,9 @@
 // PhysicsWorld: building and refreshing the Bullet objects of colliders and bodies from the
 // scene (shapes, compounds, mass properties, materials, layers, poses).
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_math.h"
@@ -68,8 +68,8 @@ void PhysicsWorld::syncCollider(Collider& c) {
     s.poseStamp = stamp;
     if (bs.compound && bs.body && bs.body->getCollisionShape() == bs.compound.get() &&
         s.childIndex >= 0) {
-      bs.compound->updateChildTransform(
-          s.childIndex, toBt(s.relPosition - bs.comOffset, s.relRotation), true);
+      bs.compound->updateChildTransform(s.childIndex,
+                                        toBt(s.relPosition - bs.comOffset, s.relRotation), true);
       bt_->world.updateSingleAabb(bs.body.get());
     } else {
       bs.shapeDirty = true;  // a lone shape that moved off the centre needs a compound now
@@ -142,14 +142,15 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     if (bs.body && !bs.shapeDirty)
       o.setWorldTransform(objectTransformOf(*s.body) * toBt(s.relPosition, s.relRotation));
     else
-      o.setWorldTransform(toBt(c.object().transform().transformPoint(c.center),
-                               c.object().transform().rotation()));
+      o.setWorldTransform(
+          toBt(c.object().transform().transformPoint(c.center), c.object().transform().rotation()));
     o.setActivationState(ACTIVE_TAG);
   } else {
     o.setWorldTransform(toBt(s.relPosition, s.relRotation));
     o.setActivationState(ISLAND_SLEEPING);
   }
-  bt_->world.addCollisionObject(&o, groupOf(s.builtLayer), static_cast<int>(layerMasks_[s.builtLayer & 31]));
+  bt_->world.addCollisionObject(&o, groupOf(s.builtLayer),
+                                static_cast<int>(layerMasks_[s.builtLayer & 31]));
   s.standaloneInWorld = true;
 }
 
@@ -166,7 +167,8 @@ void PhysicsWorld::placeStandalone(Collider& c) {
   if (s.body) {
     auto& bs = s.body->physicsState();
     if (!bs.body) return;
-    s.standalone->setWorldTransform(objectTransformOf(*s.body) * toBt(s.relPosition, s.relRotation));
+    s.standalone->setWorldTransform(objectTransformOf(*s.body) *
+                                    toBt(s.relPosition, s.relRotation));
   } else {
     s.standalone->setWorldTransform(toBt(s.relPosition, s.relRotation));
   }
@@ -187,7 +189,8 @@ void PhysicsWorld::syncBody(RigidBody& b) {
   }
   btRigidBody& rb = *s.body;
   if (b.drag != s.builtDrag || b.angularDrag != s.builtAngularDrag) {
-    rb.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)), 1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
+    rb.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)),
+                  1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
     s.builtDrag = b.drag;
     s.builtAngularDrag = b.angularDrag;
   }
@@ -249,7 +252,7 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   if (s.comExplicit) {
     s.comOffset = s.comLocal * objScale;
   } else {
-    s.comOffset = totalVolume > 0 ? centroid / totalVolume
+    s.comOffset = totalVolume > 0       ? centroid / totalVolume
                   : s.colliders.empty() ? glm::vec3(0)
                                         : s.colliders[0]->physicsState().relPosition;
     s.comLocal = s.comOffset / glm::max(glm::abs(objScale), glm::vec3(1e-6f)) * glm::sign(objScale);
@@ -272,7 +275,8 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
       s.compound = std::make_unique<btCompoundShape>(n > 8, static_cast<int>(n));
       for (Collider* c : s.colliders) {
         auto& cs = c->physicsState();
-        s.compound->addChildShape(toBt(cs.relPosition - s.comOffset, cs.relRotation), cs.shape.get());
+        s.compound->addChildShape(toBt(cs.relPosition - s.comOffset, cs.relRotation),
+                                  cs.shape.get());
       }
       shape = s.compound.get();
     }
@@ -317,15 +321,19 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   int flags = rb.getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-  if (b.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  else if (!dynamic) flags |= btCollisionObject::CF_STATIC_OBJECT;
+  if (b.isKinematic)
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  else if (!dynamic)
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
   bool mixed = false;
   for (Collider* c : s.colliders) mixed = mixed || !sameMaterial(*c, *s.colliders[0]);
   if (mixed) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   rb.setCollisionFlags(flags);
-  rb.setFlags(b.useGravity ? (rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (rb.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+  rb.setFlags(b.useGravity ? (rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                           : (rb.getFlags() | BT_DISABLE_WORLD_GRAVITY));
   rb.setGravity(b.useGravity && dynamic ? toBt(gravity_) : btVector3(0, 0, 0));
-  rb.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)), 1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
+  rb.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)),
+                1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
   rb.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
   rb.setSleepingThresholds(kSleepLinear, kSleepAngular);
   if (!s.colliders.empty()) {
@@ -378,7 +386,8 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
 void PhysicsWorld::addBodyToBullet(RigidBody& b) {
   auto& s = b.physicsState();
   if (!s.body || s.inBtWorld) return;
-  bt_->world.addRigidBody(s.body.get(), groupOf(s.builtLayer), static_cast<int>(layerMasks_[s.builtLayer & 31]));
+  bt_->world.addRigidBody(s.body.get(), groupOf(s.builtLayer),
+                          static_cast<int>(layerMasks_[s.builtLayer & 31]));
   s.inBtWorld = true;
 }
 

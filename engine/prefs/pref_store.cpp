@@ -30,9 +30,9 @@ namespace {
 // STRICT and the CHECK keep the rows to exactly what write() produces, so a row that is
 // anything else means the file was damaged or written by something that is not us. The text
 // is compared with what SQLite keeps in its schema to recognise our table.
-#define ZEP_PREFS_TABLE                                                                         \
-  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "                   \
-  "int_value INTEGER, text_value TEXT, "                                                        \
+#define ZEP_PREFS_TABLE                                                                        \
+  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "                  \
+  "int_value INTEGER, text_value TEXT, "                                                       \
   "CHECK ((kind = 0 AND int_value BETWEEN -2147483648 AND 2147483647 AND text_value IS NULL) " \
   "OR (kind = 1 AND int_value IS NULL AND text_value IS NOT NULL))) STRICT, WITHOUT ROWID"
 constexpr const char* kCreateTable = ZEP_PREFS_TABLE;
@@ -74,10 +74,8 @@ Verdict verdictFor(int rc) {
   switch (rc) {
     case SQLITE_NOTADB:
     case SQLITE_IOERR_READ:
-    case SQLITE_IOERR_SHORT_READ:
-      return Verdict::MoveAside;
-    default:
-      return (rc & 0xff) == SQLITE_CORRUPT ? Verdict::MoveAside : Verdict::NoDisk;
+    case SQLITE_IOERR_SHORT_READ: return Verdict::MoveAside;
+    default: return (rc & 0xff) == SQLITE_CORRUPT ? Verdict::MoveAside : Verdict::NoDisk;
   }
 }
 
@@ -156,7 +154,8 @@ bool exists(const std::string& p) {
 bool moveAside(const std::string& path, std::string& aside, std::string& error) {
   const std::string base = path + ".corrupt-" + timestamp();
   aside = base;
-  for (int n = 2; exists(aside) || exists(aside + "-wal"); ++n) aside = base + "-" + std::to_string(n);
+  for (int n = 2; exists(aside) || exists(aside + "-wal"); ++n)
+    aside = base + "-" + std::to_string(n);
   std::error_code ec;
   fs::rename(path, aside, ec);
   if (ec) {
@@ -192,23 +191,27 @@ struct PrefStore::Db {
   }
 
   // Opens the file at path as a store and loads its rows into values.
-  Outcome open(const std::string& path, std::map<std::string, Value, std::less<>>& values, Log& log);
+  Outcome open(const std::string& path, std::map<std::string, Value, std::less<>>& values,
+               Log& log);
 
  private:
   Outcome checkSchema();
   Outcome load(std::map<std::string, Value, std::less<>>& values);
 };
 
-Outcome PrefStore::Db::open(const std::string& path, std::map<std::string, Value, std::less<>>& values,
-                            Log& log) {
+Outcome PrefStore::Db::open(const std::string& path,
+                            std::map<std::string, Value, std::less<>>& values, Log& log) {
   if (Outcome header = checkHeader(path); header.verdict != Verdict::Ok) return header;
   const bool existed = exists(path);
 
-  int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK)
-    return {existed ? Verdict::MoveAside : Verdict::NoDisk,
-            std::string("cannot be opened: ") + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))};
-  if (sqlite3_db_readonly(handle, "main") == 1) return {Verdict::MoveAside, "the file is read-only"};
+    return {
+        existed ? Verdict::MoveAside : Verdict::NoDisk,
+        std::string("cannot be opened: ") + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))};
+  if (sqlite3_db_readonly(handle, "main") == 1)
+    return {Verdict::MoveAside, "the file is read-only"};
   sqlite3_extended_result_codes(handle, 1);
   // Another copy of the game holding the file waits a little rather than failing at once.
   sqlite3_busy_timeout(handle, 1000);
@@ -234,7 +237,8 @@ Outcome PrefStore::Db::open(const std::string& path, std::map<std::string, Value
   if (mode.rc != SQLITE_OK) return failure(handle, mode.rc, "reading the file");
   if (mode.text != "wal")  // still durable with synchronous=FULL, only slower
     log.write("prefs: " + path + " cannot use a WAL journal, using \"" + mode.text + "\"");
-  if (int r = sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); r != SQLITE_OK)
+  if (int r = sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+      r != SQLITE_OK)
     return failure(handle, r, "synchronous mode");
 
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
@@ -249,7 +253,8 @@ Outcome PrefStore::Db::open(const std::string& path, std::map<std::string, Value
 
 Outcome PrefStore::Db::checkSchema() {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(handle, "SELECT type, name, sql FROM sqlite_master", -1, &stmt, nullptr);
+  int rc =
+      sqlite3_prepare_v2(handle, "SELECT type, name, sql FROM sqlite_master", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return failure(handle, rc, "reading the schema");
   int objects = 0;
   std::string unexpected;
@@ -284,7 +289,8 @@ Outcome PrefStore::Db::checkSchema() {
   }
   if (!unexpected.empty()) return {Verdict::MoveAside, "wrong schema: " + unexpected};
   if (objects == 0) return {Verdict::MoveAside, "wrong schema: the prefs table is missing"};
-  if (app.number != kApplicationId) return {Verdict::MoveAside, "wrong schema: not a preference file"};
+  if (app.number != kApplicationId)
+    return {Verdict::MoveAside, "wrong schema: not a preference file"};
   if (version.number != kSchemaVersion)
     return {Verdict::MoveAside, "wrong schema: version " + std::to_string(version.number)};
   return {};
@@ -316,7 +322,8 @@ Outcome PrefStore::Db::load(std::map<std::string, Value, std::less<>>& values) {
     out = {Verdict::MoveAside, "a row holds an invalid value"};
     break;
   }
-  if (out.verdict == Verdict::Ok && rc != SQLITE_DONE) out = failure(handle, rc, "reading the values");
+  if (out.verdict == Verdict::Ok && rc != SQLITE_DONE)
+    out = failure(handle, rc, "reading the values");
   sqlite3_finalize(stmt);
   if (out.verdict == Verdict::Ok) values = std::move(loaded);
   return out;
@@ -325,7 +332,9 @@ Outcome PrefStore::Db::load(std::map<std::string, Value, std::less<>>& values) {
 PrefStore::PrefStore() = default;
 PrefStore::~PrefStore() = default;
 
-std::unique_ptr<PrefStore> PrefStore::inMemory() { return std::unique_ptr<PrefStore>(new PrefStore()); }
+std::unique_ptr<PrefStore> PrefStore::inMemory() {
+  return std::unique_ptr<PrefStore>(new PrefStore());
+}
 
 std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   std::unique_ptr<PrefStore> store(new PrefStore());
@@ -340,7 +349,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   std::error_code ec;
   if (!parent.empty()) fs::create_directories(parent, ec);
   if (ec) {
-    log.write("prefs: cannot create the folder " + parent.string() + " (" + ec.message() + ")" + memoryOnly);
+    log.write("prefs: cannot create the folder " + parent.string() + " (" + ec.message() + ")" +
+              memoryOnly);
     return store;
   }
 
@@ -357,8 +367,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
     db.reset();
     std::string aside, error;
     if (!moveAside(path, aside, error)) {
-      log.write("prefs: " + path + " is unusable (" + first.reason + ") and could not be moved aside (" +
-                error + ")" + memoryOnly);
+      log.write("prefs: " + path + " is unusable (" + first.reason +
+                ") and could not be moved aside (" + error + ")" + memoryOnly);
       return store;
     }
     db = std::make_unique<Db>();
@@ -380,7 +390,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
 std::string PrefStore::defaultPath() {
   const fs::path tail = fs::path("zepholt") / "prefs.sqlite";
   // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules ask.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return (fs::path(xdg) / tail).string();
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return (fs::path(xdg) / tail).string();
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
@@ -441,7 +452,8 @@ bool PrefStore::write(std::string_view key, const Value& value) {
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);  // the bound views must not outlive this call
   if (rc == SQLITE_DONE) return true;
-  log_->write("prefs: could not write \"" + std::string(key) + "\" to " + path_ + " (" + error + ")");
+  log_->write("prefs: could not write \"" + std::string(key) + "\" to " + path_ + " (" + error +
+              ")");
   return false;
 }
 
@@ -455,7 +467,8 @@ bool PrefStore::deleteKey(std::string_view key) {
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
   if (rc == SQLITE_DONE) return true;
-  log_->write("prefs: could not delete \"" + std::string(key) + "\" from " + path_ + " (" + error + ")");
+  log_->write("prefs: could not delete \"" + std::string(key) + "\" from " + path_ + " (" + error +
+              ")");
   return false;
 }
 

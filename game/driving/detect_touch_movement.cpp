@@ -1,7 +1,6 @@
 #include "game/driving/detect_touch_movement.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
@@ -18,7 +17,8 @@ float DetectTouchMovement::pinchDistance = 0;
 
 ZEP_STATIC_NAMED("DetectTouchMovement.turnAngleDelta", &DetectTouchMovement::turnAngleDelta);
 ZEP_STATIC_NAMED("DetectTouchMovement.turnAngle", &DetectTouchMovement::turnAngle);
-ZEP_STATIC_NAMED("DetectTouchMovement.pinchDistanceDelta", &DetectTouchMovement::pinchDistanceDelta);
+ZEP_STATIC_NAMED("DetectTouchMovement.pinchDistanceDelta",
+                 &DetectTouchMovement::pinchDistanceDelta);
 ZEP_STATIC_NAMED("DetectTouchMovement.pinchDistance", &DetectTouchMovement::pinchDistance);
 
 namespace {

@@ -14,10 +14,10 @@ namespace game::driving {
 class elfreni : public zep::Behaviour {
   ZEP_COMPONENT(elfreni)
  public:
-  zep::Texture elfrenion;     // "handbrake on"
-  zep::Texture elfrenioff;    // "handbrake off"
+  zep::Texture elfrenion;   // "handbrake on"
+  zep::Texture elfrenioff;  // "handbrake off"
   zep::Ref<zep::SceneObject> far;
-  static int durum;           // "state": 1 while the button is held, 0 otherwise
+  static int durum;  // "state": 1 while the button is held, 0 otherwise
 
   void start() override;
   void update() override;

@@ -40,13 +40,18 @@ bool inLevelRange(int n) { return n >= 1 && n <= GameManager::kLevelCount; }
 void LevelManager::awake() { app().time().setTargetFrameRate(60); }
 
 void LevelManager::start() {
-  invokeRepeating(kClockTimer, [this] { Clock(); }, 1.0f, 1.0f);
+  invokeRepeating(
+      kClockTimer, [this] { Clock(); }, 1.0f, 1.0f);
   gameEnded = false;
   requireTrailerToWin = romorkgereklimi;
-  GUITask->setText(requireTrailerToWin ? "Task: Attach the trailer" : "Task: Park in the parking zone");
+  GUITask->setText(requireTrailerToWin ? "Task: Attach the trailer"
+                                       : "Task: Park in the parking zone");
 }
 
-void LevelManager::StartClock() { invokeRepeating(kClockTimer, [this] { Clock(); }, 1.0f, 1.0f); }
+void LevelManager::StartClock() {
+  invokeRepeating(
+      kClockTimer, [this] { Clock(); }, 1.0f, 1.0f);
+}
 
 void LevelManager::StopClock() { cancelInvoke(kClockTimer); }
 
@@ -112,8 +117,8 @@ std::string LevelManager::LevelId(std::string_view name) {
   const size_t first = name.find('_');
   if (first == std::string_view::npos) return {};
   const size_t second = name.find('_', first + 1);
-  return std::string(name.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
-                                                                               : second - first - 1));
+  return std::string(name.substr(
+      first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
 }
 
 }  // namespace game::levelflow

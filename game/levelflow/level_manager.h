@@ -17,15 +17,15 @@ namespace game::levelflow {
 class LevelManager : public zep::Behaviour {
   ZEP_COMPONENT(LevelManager)
  public:
-  zep::Ref<zep::SceneObject> canvas;            // hidden when the run ends
-  int time = 30;                                // seconds left
-  int timeFor3Stars = 0;                        // least time left for three stars
-  int timeFor2Stars = 0;                        // least time left for two stars
-  bool romorkgereklimi = false;                 // "römork gerekli mi": trailer required?
-  zep::Ref<zep::SceneObject> GUIGameControls;   // shown at every tick, hidden at the end
-  zep::Ref<zep::SceneObject> GUIResults;        // the results panel
-  zep::Ref<zep::SceneObject> tcamera;           // camera-switch button
-  zep::Ref<zep::SceneObject> tpause;            // pause button
+  zep::Ref<zep::SceneObject> canvas;           // hidden when the run ends
+  int time = 30;                               // seconds left
+  int timeFor3Stars = 0;                       // least time left for three stars
+  int timeFor2Stars = 0;                       // least time left for two stars
+  bool romorkgereklimi = false;                // "römork gerekli mi": trailer required?
+  zep::Ref<zep::SceneObject> GUIGameControls;  // shown at every tick, hidden at the end
+  zep::Ref<zep::SceneObject> GUIResults;       // the results panel
+  zep::Ref<zep::SceneObject> tcamera;          // camera-switch button
+  zep::Ref<zep::SceneObject> tpause;           // pause button
   zep::Ref<zep::SceneObject> GUIButtonNextLevel;
   zep::Ref<zep::UiText> TimerLabel;
   zep::Ref<zep::UiText> GUITask;

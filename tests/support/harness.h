@@ -3,10 +3,9 @@
 // press keys, and read the log, the GUI draw list, the preference store and any field.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <map>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 #include "engine/core/app.h"
 

@@ -12,11 +12,14 @@ class Busy : public zep::Behaviour {
  public:
   int n = 0;
   void start() override {
-    invokeRepeating("tick", [this] { ++n; }, 0.1f, 0.1f);
+    invokeRepeating(
+        "tick", [this] { ++n; }, 0.1f, 0.1f);
     startRoutine(loop());
   }
   void fixedUpdate() override { ++n; }
-  void update() override { transform().setLocalPosition(transform().localPosition() + glm::vec3(0.01f)); }
+  void update() override {
+    transform().setLocalPosition(transform().localPosition() + glm::vec3(0.01f));
+  }
   void lateUpdate() override { ++n; }
   zep::Routine loop() {
     for (;;) {

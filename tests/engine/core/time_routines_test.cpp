@@ -13,7 +13,8 @@ class Clocked : public zep::Behaviour {
   int fixedSteps = 0;
   std::vector<std::string> steps;
   void start() override {
-    invokeRepeating("Tick", [this] { ++ticks; }, 1.0f, 1.0f);
+    invokeRepeating(
+        "Tick", [this] { ++ticks; }, 1.0f, 1.0f);
   }
   void fixedUpdate() override { ++fixedSteps; }
 

@@ -1,8 +1,8 @@
 #include "engine/input/input.h"
 
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "support/alloc_counter.h"
 
@@ -29,8 +29,7 @@ glm::vec2 deltaOf(const Input& input, int fingerId) {
 TEST(Input, TouchDeltasFollowFingerIdsAcrossFrames) {
   Input input;
   FrameInput frame;
-  frame.touches = {touch(0, {10, 10}, TouchPhase::Began),
-                   touch(1, {100, 100}, TouchPhase::Began)};
+  frame.touches = {touch(0, {10, 10}, TouchPhase::Began), touch(1, {100, 100}, TouchPhase::Began)};
   input.beginFrame(frame);
   EXPECT_EQ(deltaOf(input, 0), glm::vec2(0, 0));
   EXPECT_EQ(deltaOf(input, 1), glm::vec2(0, 0));
@@ -237,12 +236,26 @@ TEST(Input, KeyNamesRoundTrip) {
     Key key;
   };
   const Case cases[] = {
-      {"a", Key::A},          {"z", Key::Z},          {"0", Key::Digit0},    {"9", Key::Digit9},
-      {"space", Key::Space},  {"return", Key::Return}, {"backspace", Key::Backspace},
-      {"escape", Key::Escape}, {"tab", Key::Tab},     {"left", Key::Left},   {"right", Key::Right},
-      {"up", Key::Up},        {"down", Key::Down},    {"lshift", Key::LeftShift},
-      {"rshift", Key::RightShift}, {"lctrl", Key::LeftControl}, {"rctrl", Key::RightControl},
-      {"f1", Key::F1},        {"f10", Key::F10},      {"f12", Key::F12},
+      {"a", Key::A},
+      {"z", Key::Z},
+      {"0", Key::Digit0},
+      {"9", Key::Digit9},
+      {"space", Key::Space},
+      {"return", Key::Return},
+      {"backspace", Key::Backspace},
+      {"escape", Key::Escape},
+      {"tab", Key::Tab},
+      {"left", Key::Left},
+      {"right", Key::Right},
+      {"up", Key::Up},
+      {"down", Key::Down},
+      {"lshift", Key::LeftShift},
+      {"rshift", Key::RightShift},
+      {"lctrl", Key::LeftControl},
+      {"rctrl", Key::RightControl},
+      {"f1", Key::F1},
+      {"f10", Key::F10},
+      {"f12", Key::F12},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(keyFromName(c.name), c.key) << c.name;

@@ -1,9 +1,9 @@
 #include "engine/math/euler.h"
 
-#include <cmath>
-
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
 
 namespace zep {
 namespace {
@@ -40,8 +40,8 @@ TEST(Euler, AxisConventionsOfTheWorldFrame) {
       {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},  // roll: +x -> +y, yaw keeps +y
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << ","
-                                    << c.euler.z);
+    SCOPED_TRACE(testing::Message()
+                 << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
     expectNear(eulerToQuat(c.euler) * c.in, c.out);
   }
 }
@@ -111,8 +111,8 @@ TEST(Euler, WrapAndDeltaAngle) {
     float from, to, delta;
   };
   const Case cases[] = {
-      {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {180, 0, 180},
-      {0, -180, 180}, {720, 1, 1},   {-10, 10, 20},  {90, 271, -179},
+      {350, 10, 20},  {10, 350, -20}, {0, 180, 180}, {180, 0, 180},
+      {0, -180, 180}, {720, 1, 1},    {-10, 10, 20}, {90, 271, -179},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(deltaAngle(c.from, c.to), c.delta) << c.from << " -> " << c.to;

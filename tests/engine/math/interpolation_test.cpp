@@ -10,9 +10,8 @@ TEST(Interpolation, LerpAngleTakesTheShortWayRound) {
     float a, b, t, expected;
   };
   const Case cases[] = {
-      {350, 10, 0.5f, 360}, {350, 10, 1, 370}, {350, 10, 2, 370},  // t clamped
-      {10, 350, 0.5f, 0},   {0, 180, 0.5f, 90}, {0, 190, 0.5f, -85},
-      {-720, 10, 1, -710},
+      {350, 10, 0.5f, 360}, {350, 10, 1, 370},  {350, 10, 2, 370},  // t clamped
+      {10, 350, 0.5f, 0},   {0, 180, 0.5f, 90}, {0, 190, 0.5f, -85}, {-720, 10, 1, -710},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(lerpAngle(c.a, c.b, c.t), c.expected) << c.a << " -> " << c.b << " @ " << c.t;
@@ -54,7 +53,7 @@ TEST(Interpolation, QuaternionInterpolationIsShortestAndNormalised) {
   EXPECT_NEAR(yawOf(slerp(a, b, 0.25f)), 22.5f, 1e-3f);  // constant angular speed
   EXPECT_NEAR(yawOf(slerp(a, -b, 0.5f)), 45.0f, 1e-3f);  // -b is the same rotation
   EXPECT_NEAR(yawOf(nlerp(a, -b, 0.5f)), 45.0f, 1e-3f);
-  EXPECT_NEAR(yawOf(slerp(a, b, 3.0f)), 90.0f, 1e-3f);   // t clamped
+  EXPECT_NEAR(yawOf(slerp(a, b, 3.0f)), 90.0f, 1e-3f);  // t clamped
   EXPECT_NEAR(glm::length(nlerp(a, b, 0.3f)), 1.0f, 1e-6f);
 
   // Nearly identical rotations take the nlerp path and still interpolate.

@@ -1,9 +1,9 @@
 #include "engine/math/look_at.h"
 
-#include <cmath>
-
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
 
 #include "engine/math/euler.h"
 
@@ -21,13 +21,13 @@ TEST(LookRotation, FacesForwardWithUpAsCloseAsPossible) {
     glm::vec3 forward, up;
   };
   const Case cases[] = {
-      {{0, 0, 1}, {0, 1, 0}},   {{1, 0, 0}, {0, 1, 0}},   {{0, 0, -3}, {0, 1, 0}},
-      {{1, -2, 0.5f}, {0, 1, 0}}, {{-4, 1, 7}, {0, 2, 0}}, {{0, 1, 1}, {1, 0, 0}},
+      {{0, 0, 1}, {0, 1, 0}},           {{1, 0, 0}, {0, 1, 0}},  {{0, 0, -3}, {0, 1, 0}},
+      {{1, -2, 0.5f}, {0, 1, 0}},       {{-4, 1, 7}, {0, 2, 0}}, {{0, 1, 1}, {1, 0, 0}},
       {{0.3f, 0.9f, -0.1f}, {0, 1, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "forward " << c.forward.x << "," << c.forward.y << ","
-                                    << c.forward.z);
+    SCOPED_TRACE(testing::Message()
+                 << "forward " << c.forward.x << "," << c.forward.y << "," << c.forward.z);
     const glm::quat q = lookRotation(c.forward, c.up);
     EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
     const glm::vec3 x = q * glm::vec3(1, 0, 0), y = q * glm::vec3(0, 1, 0),

@@ -1,9 +1,9 @@
 #include "engine/math/random.h"
 
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <set>
-
-#include <gtest/gtest.h>
 
 namespace zep {
 namespace {

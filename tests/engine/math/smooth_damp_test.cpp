@@ -1,9 +1,9 @@
 #include "engine/math/smooth_damp.h"
 
-#include <cmath>
-
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
 
 namespace zep {
 namespace {
@@ -13,13 +13,14 @@ TEST(SmoothDamp, ConvergesWithoutOvershoot) {
     float from, to, smoothTime, dt;
   };
   const Case cases[] = {
-      {0, 10, 0.3f, 1.0f / 60}, {10, -5, 0.3f, 1.0f / 60},
+      {0, 10, 0.3f, 1.0f / 60},
+      {10, -5, 0.3f, 1.0f / 60},
       {0, 10, 0.1f, 0.5f},  // frame much longer than the smoothing time
       {0, 10, 2.0f, 1.0f / 30},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " T " << c.smoothTime
-                                    << " dt " << c.dt);
+    SCOPED_TRACE(testing::Message()
+                 << c.from << " -> " << c.to << " T " << c.smoothTime << " dt " << c.dt);
     float value = c.from, velocity = 0;
     const float direction = c.to > c.from ? 1.0f : -1.0f;
     float previous = value;

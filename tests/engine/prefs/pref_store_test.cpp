@@ -4,10 +4,10 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -54,7 +54,8 @@ class PrefStoreTest : public ::testing::Test {
   std::vector<std::string> asideFiles() const {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(fs::path(path_).parent_path()))
-      if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path().string());
+      if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+        out.push_back(e.path().string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -188,12 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {
                     zep::Log quiet;
                     auto store = zep::PrefStore::open(path, quiet);
-                    for (int i = 0; i < 400; ++i) store->setString("level" + std::to_string(i), std::string(200, 'x'));
+                    for (int i = 0; i < 400; ++i)
+                      store->setString("level" + std::to_string(i), std::string(200, 'x'));
                   }
                   fs::resize_file(path, fs::file_size(path) / 2);
                 }},
         BadFile{"DatabaseWithAnotherTable",
-                [](const std::string& path) { writeForeignDb(path, "CREATE TABLE scores(name TEXT, points INT)"); }},
+                [](const std::string& path) {
+                  writeForeignDb(path, "CREATE TABLE scores(name TEXT, points INT)");
+                }},
         BadFile{"PrefsTableOfAnotherShape",
                 [](const std::string& path) {
                   writeForeignDb(path,
