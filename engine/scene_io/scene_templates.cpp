@@ -1,5 +1,6 @@
 #include "engine/scene_io/scene_templates.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +30,10 @@ json parseSceneJson(std::string_view text, const std::string& file) {
 }
 
 json readSceneJsonFile(const std::string& path) {
+  // A folder opens as a stream on Linux and then reads as nothing; say what it is.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw SceneError(path, "", "the file cannot be read: it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path, "", "the file cannot be read");
   std::ostringstream text;

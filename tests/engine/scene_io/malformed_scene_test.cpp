@@ -236,6 +236,13 @@ TEST(MalformedSceneLoad, TemplateFilesAreReadFromTheFolderAndRefusedAlike) {
   }
   EXPECT_THROW(zep::buildTemplate(app, "../Good"), zep::SceneError)
       << "names never reach outside the folder";
+  std::filesystem::create_directories(dir + "/Folder.json");
+  try {
+    zep::buildTemplate(app, "Folder");
+    FAIL();
+  } catch (const zep::SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("it is a folder"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
