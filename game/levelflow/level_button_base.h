@@ -36,6 +36,21 @@ class LevelButtonBase : public zep::Behaviour {
   bool nivelDesbloqueado = false;           // "nivel desbloqueado": this level is unlocked
   zep::Ref<zep::UiImage> levelStarss;       // the element showing this level's stars
 
+  // The designer fields both variants share, in the order a variant's registration lists
+  // them after its own.
+  static void describeSharedFields(zep::FieldList<Variant>& f) {
+    using Values = std::array<std::string, N>;
+    for (int n = 1; n <= N; ++n)
+      f.fieldAt("levelReached" + std::to_string(n),
+                static_cast<Values Variant::*>(&Variant::levelReached), static_cast<size_t>(n - 1));
+    for (int n = 1; n <= N; ++n)
+      f.fieldAt("star" + std::to_string(n), static_cast<Values Variant::*>(&Variant::star),
+                static_cast<size_t>(n - 1));
+    f.field("levelToLoad", static_cast<int Variant::*>(&Variant::levelToLoad));
+    f.field("nivelDesbloqueado", static_cast<bool Variant::*>(&Variant::nivelDesbloqueado));
+    f.field("levelStarss", static_cast<zep::Ref<zep::UiImage> Variant::*>(&Variant::levelStarss));
+  }
+
   // Opens "level_" + the given level number through the loading scene.
   virtual void CargarNivel(std::string levelToLoad) {  // "cargar nivel": load level
     GameManager::levelToLoad = "level_" + levelToLoad;

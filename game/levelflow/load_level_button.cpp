@@ -15,18 +15,8 @@ ZEP_STATIC_NAMED("LoadLevelButton.levelStars", &LoadLevelButton::levelStars);
 ZEP_STATIC_NAMED("LoadLevelButton.totalLevels", &LoadLevelButton::totalLevels);
 
 ZEP_REGISTER(LoadLevelButton, "LoadLevelButton") {
-  using Self = LoadLevelButton;
-  using Values = std::array<std::string, Self::kLevelCount>;
-  f.field("banergizle", &Self::banergizle);
-  for (int n = 1; n <= Self::kLevelCount; ++n)
-    f.fieldAt("levelReached" + std::to_string(n), static_cast<Values Self::*>(&Self::levelReached),
-              static_cast<size_t>(n - 1));
-  for (int n = 1; n <= Self::kLevelCount; ++n)
-    f.fieldAt("star" + std::to_string(n), static_cast<Values Self::*>(&Self::star),
-              static_cast<size_t>(n - 1));
-  f.field("levelToLoad", static_cast<int Self::*>(&Self::levelToLoad));
-  f.field("nivelDesbloqueado", static_cast<bool Self::*>(&Self::nivelDesbloqueado));
-  f.field("levelStarss", static_cast<zep::Ref<zep::UiImage> Self::*>(&Self::levelStarss));
+  f.field("banergizle", &LoadLevelButton::banergizle);
+  LoadLevelButton::describeSharedFields(f);
 }
 
 }  // namespace game::levelflow

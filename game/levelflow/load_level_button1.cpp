@@ -14,18 +14,6 @@ ZEP_STATIC_NAMED("LoadLevelButton1.levels", &LoadLevelButton1::levels);
 ZEP_STATIC_NAMED("LoadLevelButton1.levelStars", &LoadLevelButton1::levelStars);
 ZEP_STATIC_NAMED("LoadLevelButton1.totalLevels", &LoadLevelButton1::totalLevels);
 
-ZEP_REGISTER(LoadLevelButton1, "LoadLevelButton1") {
-  using Self = LoadLevelButton1;
-  using Values = std::array<std::string, Self::kLevelCount>;
-  for (int n = 1; n <= Self::kLevelCount; ++n)
-    f.fieldAt("levelReached" + std::to_string(n), static_cast<Values Self::*>(&Self::levelReached),
-              static_cast<size_t>(n - 1));
-  for (int n = 1; n <= Self::kLevelCount; ++n)
-    f.fieldAt("star" + std::to_string(n), static_cast<Values Self::*>(&Self::star),
-              static_cast<size_t>(n - 1));
-  f.field("levelToLoad", static_cast<int Self::*>(&Self::levelToLoad));
-  f.field("nivelDesbloqueado", static_cast<bool Self::*>(&Self::nivelDesbloqueado));
-  f.field("levelStarss", static_cast<zep::Ref<zep::UiImage> Self::*>(&Self::levelStarss));
-}
+ZEP_REGISTER(LoadLevelButton1, "LoadLevelButton1") { LoadLevelButton1::describeSharedFields(f); }
 
 }  // namespace game::levelflow
