@@ -53,6 +53,15 @@ class Collider : public Component {
   void onEnable() override;
   void onDisable() override;
 
+  // The designer fields every collider shares; each shape registers its own after these.
+  template <class T>
+  static void describeFields(FieldList<T>& f) {
+    f.field("isTrigger", &Collider::isTrigger);
+    f.field("center", &Collider::center);
+    f.field("friction", &Collider::friction);
+    f.field("bounciness", &Collider::bounciness);
+  }
+
   // The values its shape is built from; the world rebuilds the shape when they change.
   using ShapeKey = std::array<float, 6>;
   virtual ShapeKey shapeKey() const = 0;

@@ -9,14 +9,11 @@
 namespace zep {
 
 ZEP_REGISTER(HeightFieldCollider, "HeightFieldCollider") {
-  f.field("isTrigger", &HeightFieldCollider::isTrigger);
-  f.field("center", &HeightFieldCollider::center);
+  Collider::describeFields(f);
   f.field("columns", &HeightFieldCollider::columns);
   f.field("rows", &HeightFieldCollider::rows);
   f.field("cellSize", &HeightFieldCollider::cellSize);
   f.field("heights", &HeightFieldCollider::heights);
-  f.field("friction", &HeightFieldCollider::friction);
-  f.field("bounciness", &HeightFieldCollider::bounciness);
 }
 
 namespace {

@@ -7,12 +7,9 @@
 namespace zep {
 
 ZEP_REGISTER(MeshCollider, "MeshCollider") {
-  f.field("isTrigger", &MeshCollider::isTrigger);
-  f.field("center", &MeshCollider::center);
+  Collider::describeFields(f);
   f.field("vertices", &MeshCollider::vertices);
   f.field("indices", &MeshCollider::indices);
-  f.field("friction", &MeshCollider::friction);
-  f.field("bounciness", &MeshCollider::bounciness);
 }
 
 namespace {

@@ -10,29 +10,20 @@
 namespace zep {
 
 ZEP_REGISTER(BoxCollider, "BoxCollider") {
-  f.field("isTrigger", &BoxCollider::isTrigger);
-  f.field("center", &BoxCollider::center);
+  Collider::describeFields(f);
   f.field("size", &BoxCollider::size);
-  f.field("friction", &BoxCollider::friction);
-  f.field("bounciness", &BoxCollider::bounciness);
 }
 
 ZEP_REGISTER(SphereCollider, "SphereCollider") {
-  f.field("isTrigger", &SphereCollider::isTrigger);
-  f.field("center", &SphereCollider::center);
+  Collider::describeFields(f);
   f.field("radius", &SphereCollider::radius);
-  f.field("friction", &SphereCollider::friction);
-  f.field("bounciness", &SphereCollider::bounciness);
 }
 
 ZEP_REGISTER(CapsuleCollider, "CapsuleCollider") {
-  f.field("isTrigger", &CapsuleCollider::isTrigger);
-  f.field("center", &CapsuleCollider::center);
+  Collider::describeFields(f);
   f.field("radius", &CapsuleCollider::radius);
   f.field("height", &CapsuleCollider::height);
   f.field("direction", &CapsuleCollider::direction);
-  f.field("friction", &CapsuleCollider::friction);
-  f.field("bounciness", &CapsuleCollider::bounciness);
 }
 
 namespace {
