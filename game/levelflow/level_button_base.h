@@ -36,6 +36,13 @@ class LevelButtonBase : public zep::Behaviour {
   bool nivelDesbloqueado = false;           // "nivel desbloqueado": this level is unlocked
   zep::Ref<zep::UiImage> levelStarss;       // the element showing this level's stars
 
+  // The lock table of fresh progress: level 1 open, every other level locked.
+  static std::vector<std::string> startingLocks() {
+    std::vector<std::string> locks(N, "locked");
+    locks[0] = "unlocked";
+    return locks;
+  }
+
   // The designer fields both variants share, in the order a variant's registration lists
   // them after its own.
   static void describeSharedFields(zep::FieldList<Variant>& f) {

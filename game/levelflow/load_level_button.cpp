@@ -2,11 +2,7 @@
 
 namespace game::levelflow {
 
-std::vector<std::string> LoadLevelButton::levels = [] {
-  std::vector<std::string> v(LoadLevelButton::kLevelCount, "locked");
-  v[0] = "unlocked";
-  return v;
-}();
+std::vector<std::string> LoadLevelButton::levels = LoadLevelButton::startingLocks();
 std::vector<std::string> LoadLevelButton::levelStars(LoadLevelButton::kLevelCount, "0");
 int LoadLevelButton::totalLevels = 0;
 

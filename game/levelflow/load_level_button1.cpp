@@ -2,11 +2,7 @@
 
 namespace game::levelflow {
 
-std::vector<std::string> LoadLevelButton1::levels = [] {
-  std::vector<std::string> v(LoadLevelButton1::kLevelCount, "locked");
-  v[0] = "unlocked";
-  return v;
-}();
+std::vector<std::string> LoadLevelButton1::levels = LoadLevelButton1::startingLocks();
 std::vector<std::string> LoadLevelButton1::levelStars(LoadLevelButton1::kLevelCount, "0");
 int LoadLevelButton1::totalLevels = 0;
 
