@@ -3,7 +3,9 @@
 // the steering wheel turns it left, and every wheel model stays on the ground.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/physics/wheel_contact.h"
 #include "engine/scene_io/scene_loader.h"
@@ -111,6 +113,34 @@ TEST(DriveSimpleScene, TurningTheWheelCounterClockwiseSteersLeft) {
   s.h.seconds(3);
   EXPECT_NEAR(s.car->WColForward[0]->steerAngle, 30.0f * 90 / -500, 1e-3f);
   EXPECT_LT(s.machine->transform().position().x, -0.2f);  // heading left of straight on
+}
+
+// Marks come from the trailer's tyres sliding sideways: never on a straight run, and every
+// frame of a hard turn at speed (the wheel at full lock after four seconds on the pedal).
+TEST(DriveSimpleScene, HardCorneringLeavesSkidMarksAndAStraightRunNone) {
+  for (const bool turn : {false, true}) {
+    SCOPED_TRACE(turn ? "full lock" : "straight");
+    DriveSimple s;
+    s.h.touchBegin(1, s.centreOf("Canvas/Controls/Forward"));
+    s.h.seconds(4);
+    if (turn) {
+      // Round the wheel's centre (208, 208) counter-clockwise, 10 degrees a frame, to 500.
+      s.h.touchBegin(3, {208, 358});
+      s.h.frame();
+      for (int deg = 10; deg <= 520; deg += 10) {
+        const float a = glm::radians(90.0f + static_cast<float>(deg));
+        s.h.touchMove(3, {208 + 150 * std::cos(a), 208 + 150 * std::sin(a)});
+        s.h.frame();
+      }
+    }
+    s.h.seconds(4);
+    int marks = 0;
+    for (const auto& root : s.h.app().roots()) marks += root->name() == "SkidMark";
+    if (turn)
+      EXPECT_GT(marks, 60);
+    else
+      EXPECT_EQ(marks, 0);
+  }
 }
 
 TEST(DriveSimpleScene, DrivingFramesAllocateNothing) {

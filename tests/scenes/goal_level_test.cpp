@@ -18,8 +18,9 @@ TEST(GoalLevelScene, DrivingIntoTheGoalWinsWithStarsByTheTimeLeft) {
     const char* stars;
     const char* message;
   } drives[] = {
-      {10, "3", "Excellent!"},          // straight away: about 43 s left
-      {10 + 8 * 60, "2", "Good job!"},  // after waiting 8 s: about 35 s left
+      {10, "3", "Excellent!"},  // straight away: about 43 s left
+      {10 + 8 * 60, "2",
+       "Good job!"},  // after waiting 8 s, past the risen barrier: about 35 s left
   };
   for (const auto& d : drives) {
     SCOPED_TRACE(d.startFrame);
@@ -41,9 +42,30 @@ TEST(GoalLevelScene, DrivingIntoTheGoalWinsWithStarsByTheTimeLeft) {
     EXPECT_EQ(next[1], 180);
     EXPECT_FLOAT_EQ(next[2].get<float>(), 1280.0f / 6.5f);
     EXPECT_EQ(r.object("Controls")["active"], false);
+    // The truck's dashboard went with the controls: nothing of it over the results panel.
+    EXPECT_EQ(r.object("Truck/Dashboard")["active"], false);
+    for (const auto& g : r.report["gui"]) EXPECT_NE(g["texture"], "Takometre");
     // It got there by driving: it stands in the goal volume at the end of the road.
     EXPECT_GT(r.object("Truck")["position"][2].get<float>(), 70.0f);
   }
+}
+
+// The barrier arm is solid: a truck that reaches it while it is down waits at it, nose
+// against the arm, and drives on under it once it has risen.
+TEST(GoalLevelScene, TheLoweredBarrierStopsTheTruckUntilItRises) {
+  zep::RunOptions o;
+  o.scene = "level_1";
+  const std::string script = std::string("310 hold 0 ") + kGas + " 1250\n";
+  o.frames = 600;  // 10 s: the arm has been down since 7 s and rises at 10 s
+  const auto held = runScript(o, script);
+  ASSERT_EQ(held.code, 0) << held.errors;
+  const float noseZ = held.object("Truck")["position"][2].get<float>() + 3.5f;
+  EXPECT_NEAR(noseZ, 15.0f - 0.1f, 0.3f);  // the arm, 0.2 m thick, stands at z = 15
+  o.frames = 1560;
+  const auto later = runScript(o, script);
+  ASSERT_EQ(later.code, 0) << later.errors;
+  EXPECT_EQ(later.report["statics"]["LevelManager.gameEnded"], true);
+  EXPECT_EQ(later.report["prefs"]["level2"], "unlocked");
 }
 
 TEST(GoalLevelScene, TheNextLevelButtonOpensLevelTwoThroughLoading) {

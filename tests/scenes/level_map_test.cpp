@@ -5,6 +5,7 @@
 #include "engine/ads/ads.h"
 #include "engine/ads/house_ad_network.h"
 #include "game/ads/banergoster.h"
+#include "game/ads/r_reklamiste.h"
 #include "game/levelflow/game_manager.h"
 #include "scenes/content_scene.h"
 
@@ -107,6 +108,22 @@ TEST(LevelMapScene, TappingLevelOneHidesTheBannerAndOpensItThroughLoading) {
   EXPECT_EQ(m.app().scenesLoaded(), (std::vector<std::string>{"main_menu", "loading", "level_1"}));
   EXPECT_EQ(m.app().prefs().getInt("carpmak", 0), 1);
   EXPECT_FALSE(keep->isVisible());
+}
+
+// One level start, one interstitial request: the loading scene passes straight on to the
+// level, whose own request (there for replays, which skip the loading scene) is the one.
+TEST(LevelMapScene, OpeningALevelAsksForOneInterstitial) {
+  ContentHarness m("main_menu");
+  m.h.frame();
+  std::vector<const zep::InterstitialAd*> requests;
+  auto watch = [&] {
+    const zep::InterstitialAd* ad = game::ads::r_reklamiste::reklamObjesi.ad.get();
+    if (ad && (requests.empty() || requests.back() != ad)) requests.push_back(ad);
+  };
+  m.h.tap(m.image(levelPath(1)).screenRect(m.h.width, m.h.height).center());
+  for (int i = 0; i < 10; ++i, m.h.frame()) watch();
+  ASSERT_EQ(m.app().sceneName(), "level_1");
+  EXPECT_EQ(requests.size(), 1u);
 }
 
 }  // namespace
