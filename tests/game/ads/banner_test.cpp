@@ -105,11 +105,9 @@ TEST(Banner, TheRequestNamesTheTestDevicesAudienceAndBackground) {
   const zep::AdRequest r = f.shower->createAdRequest();
   ASSERT_FALSE(r.testDevices.empty());
   EXPECT_EQ(r.testDevices[0], "SIMULATOR");
-  if (!zep::adTestDeviceSetting().empty()) {
-    ASSERT_EQ(r.testDevices.size(), 2u);
-    EXPECT_EQ(r.testDevices[1], zep::adTestDeviceSetting());
-    EXPECT_TRUE(zep::isTestDeviceId(r.testDevices[1]));
-  }
+  ASSERT_EQ(r.testDevices.size(), 2u);
+  EXPECT_EQ(r.testDevices[1], zep::adTestDeviceSetting());
+  EXPECT_TRUE(zep::isTestDeviceId(r.testDevices[1]));
   EXPECT_EQ(r.keywords, std::vector<std::string>{"game"});
   EXPECT_EQ(r.gender, zep::AdGender::Male);
   EXPECT_EQ(r.birthday, (zep::AdDate{1985, 1, 1}));
