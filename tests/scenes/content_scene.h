@@ -18,6 +18,7 @@
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/menus/screen_layout.h"
 #include "support/harness.h"
 
 namespace scenes_test {
@@ -30,6 +31,21 @@ struct ContentHarness {
       : h(std::move(config)) {
     zep::registerContentScenes(h.app(), ZEPHOLT_CONTENT_DIR);
     EXPECT_TRUE(h.app().loadSceneNow(scene)) << h.app().lastSceneError();
+    layOutNow();
+  }
+
+  // Places the elements that lay themselves out from the screen size when they start, as
+  // the first frame will, so a test can aim at them before it runs that frame.
+  void layOutNow() {
+    for (const auto& root : app().roots()) layOut(*root);
+  }
+  void layOut(zep::SceneObject& o) {
+    using namespace game::menus;
+    if (auto* c = o.getComponent<mainmenu_dizayn>())
+      applyLayout(*c, layoutRect(c->tipoBoton, h.width, h.height));
+    if (auto* c = o.getComponent<BotonesResultado>())
+      applyLayout(*c, layoutRect(c->tipoBoton, h.width, h.height));
+    for (const auto& child : o.children()) layOut(*child);
   }
 
   zep::App& app() { return h.app(); }

@@ -148,7 +148,7 @@ TEST(DriveTestScene, PlaysFromAnInputScriptThroughTheRunner) {
   zep::RunOptions o;
   o.scene = "drive_test";
   o.frames = 330;
-  const auto r = runScript(o, "0 hold 0 1190 115 240\n260 hold 1 910 90 100\n");
+  const auto r = runScript(o, "0 hold 0 1190 115 240\n260 hold 1 728 130 100\n");
   ASSERT_EQ(r.code, 0) << r.errors;
   EXPECT_GT(r.object("Truck")["position"][2].get<float>(), 8.0f);
   EXPECT_EQ(r.field("Truck", "MobileCarController", "throttleButton")["texture"], "Controls/Gas");

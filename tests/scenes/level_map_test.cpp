@@ -15,7 +15,7 @@ using scenes_test::ContentHarness;
 using scenes_test::runScript;
 
 std::string levelPath(int n) {
-  return std::string(n <= 12 ? "Page1" : "Page2") + "/Level" + std::to_string(n);
+  return std::string(n <= 20 ? "Page1" : "Page2") + "/Level" + std::to_string(n);
 }
 
 TEST(LevelMapScene, FreshStoreOpensOnlyLevelOneOnBothPages) {

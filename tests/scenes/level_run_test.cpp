@@ -24,6 +24,7 @@ struct LevelRun : ContentHarness {
     game::levelflow::GameManager::levelToLoad = level;
     h.frame();
     EXPECT_EQ(app().sceneName(), level);
+    layOutNow();
   }
   LevelManager& manager() { return *h.object("Level").getComponent<LevelManager>(); }
   // A GUI button's rectangle (top-left origin) in the last repaint, by its text.
@@ -145,6 +146,7 @@ TEST(LevelRunScene, PauseHoldsTheClockAndItsButtonsResumeRestartAndLeave) {
   EXPECT_EQ(run.app().prefs().getInt("carxx", 0), 2);
   EXPECT_EQ(run.app().prefs().getInt("carpmak", 0), 1);  // a restart is not a new attempt
 
+  run.h.frame();  // the level's buttons take their places as it starts
   run.tap("Level/PauseButton");
   run.h.frame();
   run.tapGui("Main Menu");

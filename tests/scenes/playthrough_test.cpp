@@ -20,7 +20,7 @@ TEST(Playthrough, MapThroughThreeLevelsAndBackShowsTheProgress) {
                              "1106 tap 1212 652\n"
                              "# level 2: into the bay on the gas, then held on the brake\n"
                              "1120 hold 0 1190 115 240\n"
-                             "1360 hold 1 1050 90 400\n"
+                             "1360 hold 1 955 90 400\n"
                              "1800 tap @Level/Results/Next\n"
                              "1806 tap 1212 652\n"
                              "# level 3: the loads to the zone\n"

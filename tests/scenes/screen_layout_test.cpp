@@ -1,0 +1,70 @@
+// The shipped screens laid out on every phone size: the level map's pages and the level's
+// controls, pause button and results panel keep their touch targets on the screen and
+// apart (a touch on level 1's stars must never open another level).
+#include <gtest/gtest.h>
+
+#include "game/driving/steering_wheel_rules.h"
+#include "game/levelflow/level_manager.h"
+#include "scenes/touch_targets.h"
+
+namespace {
+
+using namespace scenes_test;
+
+std::vector<std::string> levelMapPage(int first, int last) {
+  std::vector<std::string> paths{"PageSwitch"};
+  const std::string page = first == 1 ? "Page1" : "Page2";
+  for (int n = first; n <= last; ++n) {
+    paths.push_back(page + "/Level" + std::to_string(n));
+    paths.push_back(page + "/Level" + std::to_string(n) + "/Stars");
+  }
+  return paths;
+}
+
+TEST(ScreenLayout, LevelMapPagesKeepButtonsAndStarsApart) {
+  for (const auto& s : kScreens) {
+    SCOPED_TRACE(sizeName(s));
+    auto opened = openOn("main_menu", s);
+    ContentHarness& m = *opened;
+    auto first = shownTargets(m, levelMapPage(1, 20));
+    EXPECT_EQ(first.size(), 41u);
+    first.push_back(bottomBanner(s.W, s.H));
+    expectApartOnScreen(first, s.W, s.H);
+
+    m.tap("PageSwitch");
+    auto second = shownTargets(m, levelMapPage(21, 21));
+    EXPECT_EQ(second.size(), 3u);
+    second.push_back(bottomBanner(s.W, s.H));
+    expectApartOnScreen(second, s.W, s.H);
+  }
+}
+
+TEST(ScreenLayout, LevelControlsAndResultsPanelKeepTheirTargetsApart) {
+  for (const auto& s : kScreens) {
+    SCOPED_TRACE(sizeName(s));
+    auto opened = openOn("level_1", s);
+    ContentHarness& m = *opened;
+    auto driving =
+        shownTargets(m, {"Controls/Gas", "Controls/Brake", "Controls/Handbrake", "Controls/GearUp",
+                         "Controls/GearDown", "Level/PauseButton", "Level/CameraButton"});
+    EXPECT_EQ(driving.size(), 7u);
+    // The steering wheel is a square of the screen's height; on a portrait screen it is
+    // wider than the screen, so it is only checked on landscape ones.
+    if (s.W > s.H) {
+      const float h = static_cast<float>(s.H);
+      driving.push_back({"wheel", fromGui(game::driving::wheel::square(h, h / 1.8f), s.H)});
+    }
+    expectApartOnScreen(driving, s.W, s.H);
+
+    m.h.object("Level").getComponent<game::levelflow::LevelManager>()->time = 1;
+    m.h.seconds(1.1f);
+    ASSERT_TRUE(m.h.object("Level/Results").activeSelf());
+    const auto results =
+        shownTargets(m, {"Level/Results/Menu", "Level/Results/Replay", "Level/Results/Next",
+                         "Controls/Gas", "Level/PauseButton", "Level/CameraButton"});
+    EXPECT_EQ(results.size(), 2u);  // a lost run shows no next-level button
+    expectApartOnScreen(results, s.W, s.H);
+  }
+}
+
+}  // namespace
