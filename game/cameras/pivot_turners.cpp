@@ -1,0 +1,76 @@
+#include "game/cameras/pivot_turners.h"
+
+#include "engine/core/app.h"
+
+namespace game::cameras {
+
+ZEP_REGISTER(RotateCameramy, "RotateCameramy") {}
+ZEP_REGISTER(Rotate, "Rotate") { f.field("speed", &Rotate::speed); }
+ZEP_REGISTER(CameraDondurme, "CameraDondurme") {
+  f.field("cameraTarget", &CameraDondurme::cameraTarget);
+}
+ZEP_REGISTER(CameraKontrolDondurme, "CameraKontrolDondurme") {
+  f.field("cameraTarget", &CameraKontrolDondurme::cameraTarget);
+  f.field("direction", &CameraKontrolDondurme::direction);
+}
+
+namespace {
+constexpr float kTurnRate = 90;  // degrees per second
+constexpr float kReleasedAlpha = 0.38f, kPressedAlpha = 0.8f;
+
+void turnAboutOwnVertical(zep::Transform& t, float degrees) {
+  t.rotate({0, degrees, 0}, zep::Space::Self);
+}
+
+void setAlpha(zep::UiImage& element, float alpha) {
+  zep::Color c = element.color();
+  c.a = alpha;
+  element.setColor(c);
+}
+}  // namespace
+
+void RotateCameramy::update() {
+  const zep::Input& in = app().input();
+  const float dt = app().time().deltaTime();
+  if (in.key(zep::Key::Q)) turnAboutOwnVertical(transform(), kTurnRate * dt);
+  if (in.key(zep::Key::E)) turnAboutOwnVertical(transform(), -kTurnRate * dt);
+}
+
+void Rotate::start() { transform().rotate(speed * app().random().value(), zep::Space::Self); }
+
+void Rotate::update() { transform().rotate(speed * app().time().deltaTime(), zep::Space::Self); }
+
+void CameraDondurme::camera_Sag() {
+  turnAboutOwnVertical(cameraTarget->transform(), kTurnRate * app().time().deltaTime());
+}
+
+void CameraDondurme::camera_Sol() {
+  turnAboutOwnVertical(cameraTarget->transform(), -kTurnRate * app().time().deltaTime());
+}
+
+void CameraKontrolDondurme::start() { element_.reset(object().getComponent<zep::UiImage>()); }
+
+void CameraKontrolDondurme::press(zep::UiImage& element) {
+  setAlpha(element, kPressedAlpha);
+  const float step = kTurnRate * app().time().deltaTime();
+  turnAboutOwnVertical(cameraTarget->transform(),
+                       direction == Directions::izquierda ? step : -step);
+}
+
+void CameraKontrolDondurme::update() {
+  zep::UiImage& element = *element_;
+  setAlpha(element, kReleasedAlpha);
+  const zep::Input& in = app().input();
+  if (app().device().isMobile()) {
+    // A held button: every finger on it that has not lifted counts.
+    for (const zep::Touch& touch : in.touches()) {
+      if (touch.phase == zep::TouchPhase::Ended || touch.phase == zep::TouchPhase::Cancelled)
+        continue;
+      if (element.hitTest(touch.position)) press(element);
+    }
+  } else if (in.mouseButton(0) && element.hitTest(in.mousePosition())) {
+    press(element);
+  }
+}
+
+}  // namespace game::cameras
