@@ -208,8 +208,7 @@ TEST(PointerOrbitCamera, DefaultLimitsHoldPitchAndRadiusAndOnlyTheMiddleButtonTu
   // The camera looks at a point cam_target_height above the target from 12 away.
   const glm::vec3 centre{0, 1, 0};
   EXPECT_NEAR(glm::distance(cam.transform().position(), centre), 12, 1e-3f);
-  expectNear(cam.transform().forward(),
-             glm::normalize(centre - cam.transform().position()));
+  expectNear(cam.transform().forward(), glm::normalize(centre - cam.transform().position()));
 
   orbit.min_cam_distance = 4;  // wider limits: the wheel zooms at a frame-time rate
   h.scroll(1);
@@ -242,7 +241,10 @@ TEST(CameraMove, OneFingerTurnsOnlyInTheControlAreaByAFixedGainPerPixel) {
     bool turns;
   };
   const Case cases[] = {
-      {{640, 400}, true}, {{640, 200}, false}, {{400, 400}, false}, {{930, 400}, false},
+      {{640, 400}, true},
+      {{640, 200}, false},
+      {{400, 400}, false},
+      {{930, 400}, false},
   };
   for (float dt : {1.0f / 60, 1.0f / 20}) {
     for (const Case& c : cases) {

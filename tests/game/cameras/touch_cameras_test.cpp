@@ -126,7 +126,7 @@ TEST(CameraTumble, PutsTheCameraUnderAPivotAndOnlyFingerZeroRightOfTheLeftQuarte
   EXPECT_EQ(holder->transform().position(), (glm::vec3{0, 0, 5}));
   EXPECT_EQ(cam.transform().position(), (glm::vec3{0, 2, -5})) << "the camera keeps its pose";
 
-  drag(h, {200, 300}, {50, 0});  // left quarter
+  drag(h, {200, 300}, {50, 0});     // left quarter
   drag(h, {600, 300}, {50, 0}, 1);  // finger 1
   EXPECT_NEAR(yawOf(*holder), 0, 1e-4f);
   h.touchEnd(0);

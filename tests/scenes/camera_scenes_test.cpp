@@ -1,0 +1,145 @@
+// Cameras in the shipped scenes: every level and drive scene opens on a chase camera that
+// follows its vehicle, a level's camera button switches to the vehicle's front view and
+// back, the vehicle (and its trailer) stay on screen through a drive at full throttle, and
+// warm camera frames allocate nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/camera.h"
+#include "game/cameras/damped_chase.h"
+#include "game/cameras/speed_chase.h"
+#include "scenes/content_scene.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+using scenes_test::ContentHarness;
+
+std::vector<std::string> levelAndDriveScenes() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(ZEPHOLT_CONTENT_DIR "/scenes")) {
+    const std::string stem = e.path().stem().string();
+    if (e.path().extension() == ".json" &&
+        (stem.starts_with("level_") || stem.starts_with("drive_")))
+      names.push_back(stem);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const zep::SceneObject* chaseTarget(const zep::SceneObject& cam) {
+  if (auto* c = cam.getComponent<game::cameras::SpeedChase>()) return c->target.tryGet();
+  if (auto* c = cam.getComponent<game::cameras::DampedChase>()) return c->target.tryGet();
+  return nullptr;
+}
+
+bool isUnder(const zep::SceneObject* o, const zep::SceneObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+TEST(SceneCameras, EveryLevelAndDriveSceneFollowsItsVehicleAndALevelButtonSwitchesToTheFrontView) {
+  const auto scenes = levelAndDriveScenes();
+  ASSERT_GE(scenes.size(), 6u);
+  for (const std::string& name : scenes) {
+    SCOPED_TRACE(name);
+    ContentHarness m(name);
+    m.h.frame();
+    zep::Camera* main = zep::Camera::main(m.app());
+    // Place the "chase_camera" template (see its header) to give a scene its main view.
+    ASSERT_NE(main, nullptr) << "no camera";
+    const zep::SceneObject* vehicle = chaseTarget(main->object());
+    ASSERT_NE(vehicle, nullptr) << "the main camera does not chase anything";
+    EXPECT_EQ(vehicle->tag(), "Player");
+    const zep::SceneObject* front = m.app().findPath(vehicle->name() + "/FrontCamera");
+    ASSERT_NE(front, nullptr) << "the vehicle has no front camera";
+    EXPECT_FALSE(front->activeSelf());
+
+    if (!name.starts_with("level_")) continue;
+    m.tap("Level/CameraButton");
+    EXPECT_EQ(zep::Camera::main(m.app()), front->getComponent<zep::Camera>());
+    EXPECT_TRUE(isUnder(front, vehicle));
+    m.tap("Level/CameraButton");
+    EXPECT_EQ(zep::Camera::main(m.app()), main);
+  }
+}
+
+// Screen point of a world point in the main view; z is the distance in front.
+glm::vec3 onScreen(ContentHarness& m, const zep::SceneObject& o) {
+  return zep::Camera::main(m.app())->worldToScreenPoint(o.transform().position());
+}
+
+bool inside(glm::vec3 s, int w, int h) {
+  return s.z > 0 && s.x >= 0 && s.x <= static_cast<float>(w) && s.y >= 0 &&
+         s.y <= static_cast<float>(h);
+}
+
+TEST(SceneCameras, TheTruckStaysOnScreenThroughADriveAtFullThrottle) {
+  // Level 1 from the start to the goal; then open ground at top speed.
+  struct Drive {
+    const char* scene;
+    int frames;
+  };
+  for (const Drive d : {Drive{"level_1", 1300}, Drive{"drive_test", 2400}}) {
+    SCOPED_TRACE(d.scene);
+    ContentHarness m(d.scene);
+    m.h.frame(10);
+    m.h.touchBegin(0, m.image("Controls/Gas").screenRect(m.h.width, m.h.height).center());
+    const zep::SceneObject& truck = m.h.object("Truck");
+    float top = 0;
+    const glm::vec2 gearUp = m.image("Controls/GearUp").screenRect(m.h.width, m.h.height).center();
+    for (int f = 0; f < d.frames && m.app().sceneName() == d.scene; ++f) {
+      // A gear up every two seconds, so the drive goes through every speed the truck has.
+      if (f % 120 == 60) m.h.touchBegin(1, gearUp);
+      if (f % 120 == 62) m.h.touchEnd(1);
+      m.h.frame();
+      // The run is over, or the truck is near the edge of the open ground.
+      if (!m.h.object("Controls").activeSelf() || truck.transform().position().z > 180) break;
+      const glm::vec3 s = onScreen(m, truck);
+      ASSERT_TRUE(inside(s, m.h.width, m.h.height)) << "frame " << f << ": " << s.x << "," << s.y;
+      top = std::max(top, truck.getComponent<zep::RigidBody>()->speed());
+    }
+    RecordProperty(std::string("top_speed_") + d.scene, std::to_string(top));
+  }
+}
+
+TEST(SceneCameras, TheMachineAndItsTrailerStayOnScreenWhileItDrives) {
+  ContentHarness m("drive_simple");
+  m.h.frame(10);
+  m.h.touchBegin(0, m.image("Canvas/Controls/Forward").screenRect(m.h.width, m.h.height).center());
+  const zep::SceneObject& machine = m.h.object("Excavator");
+  const zep::SceneObject& trailer = m.h.object("Trailer");
+  for (int f = 0; f < 600; ++f) {
+    m.h.frame();
+    ASSERT_TRUE(inside(onScreen(m, machine), m.h.width, m.h.height)) << "frame " << f;
+    ASSERT_TRUE(inside(onScreen(m, trailer), m.h.width, m.h.height)) << "frame " << f;
+  }
+}
+
+TEST(SceneCameras, WarmFramesOfEveryCameraKindAllocateNothing) {
+  ContentHarness m("camera_test");
+  m.h.frame(10);
+  // One finger dragging in the middle of the screen, a second one still, Q held, the
+  // middle button down and the wheel turning: every camera in the scene has work to do.
+  m.h.touchBegin(0, {640, 400});
+  m.h.touchBegin(1, {900, 500});
+  m.h.keyDown(zep::Key::Q);
+  m.h.mouseButton(2, true);
+  m.h.frame(5);
+  auto frames = [&](int n, int from) {
+    for (int f = 0; f < n; ++f) {
+      m.h.touchMove(0, {640.0f + static_cast<float>((from + f) % 40), 400});
+      m.h.mouseMove({static_cast<float>((from + f) % 30), 0});
+      m.h.scroll(f % 2 ? 1.0f : -1.0f);
+      m.h.frame();
+    }
+  };
+  frames(30, 0);
+  zep::test::AllocationCount count;
+  frames(120, 30);
+  EXPECT_EQ(count.allocations(), 0u);
+}
+
+}  // namespace
