@@ -14,6 +14,8 @@
 //    scene.
 //  - Conversions without an explicit screen size use the size of this frame's input.
 //  - The object's scale plays no part in the view.
+//  - Enabled is the component's own flag: a disabled camera, or one on an inactive object,
+//    is not drawn and is never the main camera.
 #pragma once
 
 #include <glm/mat4x4.hpp>

@@ -10,6 +10,7 @@
 #include "game/cameras/damped_chase.h"
 #include "game/cameras/speed_chase.h"
 #include "scenes/content_scene.h"
+#include "scenes/touch_targets.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST(SceneCameras, EveryLevelAndDriveSceneFollowsItsVehicleAndALevelButtonSwitch
     m.h.frame();
     zep::Camera* main = zep::Camera::main(m.app());
     // Place the "chase_camera" template (see its header) to give a scene its main view.
-    ASSERT_NE(main, nullptr) << "no camera";
+    ASSERT_NE(main, nullptr) << "no camera: place the chase_camera template";
     const zep::SceneObject* vehicle = chaseTarget(main->object());
     ASSERT_NE(vehicle, nullptr) << "the main camera does not chase anything";
     EXPECT_EQ(vehicle->tag(), "Player");
@@ -59,7 +60,9 @@ TEST(SceneCameras, EveryLevelAndDriveSceneFollowsItsVehicleAndALevelButtonSwitch
 
     if (!name.starts_with("level_")) continue;
     m.tap("Level/CameraButton");
-    EXPECT_EQ(zep::Camera::main(m.app()), front->getComponent<zep::Camera>());
+    EXPECT_EQ(zep::Camera::main(m.app()), front->getComponent<zep::Camera>())
+        << "the camera button does not switch: a level gives it its views in an override of "
+           "Level/CameraButton (see content/prefabs/chase_camera.json)";
     EXPECT_TRUE(isUnder(front, vehicle));
     m.tap("Level/CameraButton");
     EXPECT_EQ(zep::Camera::main(m.app()), main);
@@ -140,6 +143,18 @@ TEST(SceneCameras, WarmFramesOfEveryCameraKindAllocateNothing) {
   zep::test::AllocationCount count;
   frames(120, 30);
   EXPECT_EQ(count.allocations(), 0u);
+}
+
+TEST(SceneCameras, TheCameraTestButtonsAndTheDrivingControlsKeepApartOnEveryScreen) {
+  for (const scenes_test::ScreenSize s : scenes_test::kScreens) {
+    SCOPED_TRACE(scenes_test::sizeName(s));
+    auto m = scenes_test::openOn("camera_test", s);
+    scenes_test::expectApartOnScreen(
+        scenes_test::shownTargets(
+            *m, {"Controls/Gas", "Controls/Brake", "Controls/Handbrake", "Controls/GearUp",
+                 "Controls/GearDown", "CameraButton", "TurnLeftButton", "TurnRightButton"}),
+        s.W, s.H);
+  }
 }
 
 }  // namespace
