@@ -1,5 +1,7 @@
-// Preference store costs: the level map's per-frame refresh (41 level keys read 60 times
-// a second, about 1,700 reads) against a file-backed store, and one durable write.
+// Preference store costs: the reads of one level-map frame against a file-backed store, and
+// one durable write. How many reads a frame makes is counted, not assumed: the real
+// main_menu scene is played on a part-played map and the store's reads are counted over
+// 60 frames; the benchmark then makes that many reads of the map's level keys.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -7,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/scene_io/scene_loader.h"
 
 namespace {
 
@@ -50,19 +54,45 @@ std::vector<Key> levelMapKeys() {
   return keys;
 }
 
+// A part-played map: some levels unlocked and starred, the rest absent (the fallback path).
+void playPartOfTheMap(zep::PrefStore& store) {
+  for (int n = 2; n <= 9; ++n) store.setString("level" + std::to_string(n), "unlocked");
+  for (int n = 1; n <= 8; ++n)
+    store.setString("level" + std::to_string(n) + "star", std::to_string(n % 3 + 1));
+  store.setInt("carpmak", 3);
+}
+
+// Reads of the store per frame while the level map is on screen.
+int levelMapReadsPerFrame() {
+  zep::AppConfig config;
+  config.inMemoryPrefs = true;
+  zep::App app(config);
+  zep::registerContentScenes(app, ZEPHOLT_CONTENT_DIR);
+  playPartOfTheMap(app.prefs());
+  if (!app.loadSceneNow("main_menu")) return -1;
+  zep::FrameInput input;
+  input.deltaTime = 1.0f / 60.0f;
+  input.screenWidth = 1280;
+  input.screenHeight = 720;
+  for (int i = 0; i < 10; ++i) app.frame(input);
+  constexpr int kFrames = 60;
+  const std::uint64_t before = app.prefs().readCount();
+  for (int i = 0; i < kFrames; ++i) app.frame(input);
+  return static_cast<int>((app.prefs().readCount() - before) / kFrames);
+}
+
 void BM_PrefsLevelMapReads(benchmark::State& state) {
+  const int reads = levelMapReadsPerFrame();
+  if (reads < 0) {
+    state.SkipWithError("main_menu did not load");
+    return;
+  }
   TempStore store;
   const std::vector<Key> keys = levelMapKeys();
-  // A part-played map: some levels unlocked and starred, the rest absent (the fallback path).
-  for (int n = 2; n <= 9; ++n) store->setString("level" + std::to_string(n), "unlocked");
-  for (int n = 1; n <= 8; ++n)
-    store->setString("level" + std::to_string(n) + "star", std::to_string(n % 3 + 1));
-  store->setInt("carpmak", 3);
-
-  constexpr int kReads = 1700;
+  playPartOfTheMap(*store);
   for (auto _ : state) {
     size_t i = 0;
-    for (int r = 0; r < kReads; ++r) {
+    for (int r = 0; r < reads; ++r) {
       const Key& key = keys[i];
       if (++i == keys.size()) i = 0;
       if (key.isInt) {
@@ -73,7 +103,8 @@ void BM_PrefsLevelMapReads(benchmark::State& state) {
       }
     }
   }
-  state.SetItemsProcessed(state.iterations() * kReads);
+  state.counters["reads_per_frame"] = reads;
+  state.SetItemsProcessed(state.iterations() * reads);
 }
 BENCHMARK(BM_PrefsLevelMapReads);
 

@@ -400,6 +400,7 @@ std::string PrefStore::defaultPath() {
 }
 
 std::string PrefStore::getString(std::string_view key, std::string_view fallback) const {
+  ++reads_;
   auto it = values_.find(key);
   if (it != values_.end())
     if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
@@ -407,13 +408,17 @@ std::string PrefStore::getString(std::string_view key, std::string_view fallback
 }
 
 int PrefStore::getInt(std::string_view key, int fallback) const {
+  ++reads_;
   auto it = values_.find(key);
   if (it != values_.end())
     if (const auto* i = std::get_if<int>(&it->second)) return *i;
   return fallback;
 }
 
-bool PrefStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefStore::hasKey(std::string_view key) const {
+  ++reads_;
+  return values_.find(key) != values_.end();
+}
 
 bool PrefStore::setString(std::string_view key, std::string_view value) {
   auto it = values_.find(key);

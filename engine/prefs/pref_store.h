@@ -4,6 +4,7 @@
 // unreadable is moved aside (logged) and a fresh store starts: the game never stops on it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ class PrefStore {
   std::string getString(std::string_view key, std::string_view fallback = {}) const;
   int getInt(std::string_view key, int fallback = 0) const;
   bool hasKey(std::string_view key) const;
+  // How many reads (getString, getInt, hasKey) the store has served: what a screen costs.
+  std::uint64_t readCount() const { return reads_; }
 
   // Returns false (and logs) if the write could not be made durable; memory still holds it.
   bool setString(std::string_view key, std::string_view value);
@@ -53,6 +56,7 @@ class PrefStore {
   std::unique_ptr<Db> db_;
   std::string path_;
   Log* log_ = nullptr;
+  mutable std::uint64_t reads_ = 0;
 };
 
 }  // namespace zep
