@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--summary", o.summary, "Print a short summary of the run");
   cli.add_option("--content", o.contentDir,
                  "Content folder with scenes/ and prefabs/ (default: the build's)");
+  cli.add_flag("--autopilot", o.autopilot,
+               "Drive the level to its goal through the on-screen controls");
+  cli.add_option("--record", o.recordPath, "Write the run's input to FILE as an input script");
 
   try {
     cli.parse(argc, argv);

@@ -197,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"unknown_option", nullptr, "--turbo", "--turbo"},
         Refusal{"one_record_per_pref", nullptr, "--pref dil=eng carpmak=1",
                 "not expected: carpmak=1"},
-        Refusal{"unknown_scene", nullptr, "--scene level_99", "there is no scene 'level_99'"}),
+        Refusal{"unknown_scene", nullptr, "--scene level_99", "there is no scene 'level_99'"},
+        Refusal{"autopilot_and_script", "0 tap 1 2\n", "--scene level_1 --autopilot",
+                "--autopilot and --input cannot be used together"},
+        Refusal{"unwritable_recording", nullptr,
+                "--scene runner_fixture --record /nonexistent/folder/r.txt",
+                "the recording '/nonexistent/folder/r.txt' cannot be written"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A content folder of its own, so the cases do not depend on which scenes the game has.

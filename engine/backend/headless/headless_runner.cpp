@@ -6,7 +6,9 @@
 #include <fstream>
 #include <ostream>
 
+#include "engine/backend/headless/autopilot.h"
 #include "engine/backend/headless/input_probe.h"
+#include "engine/backend/headless/input_recorder.h"
 #include "engine/backend/headless/input_script.h"
 #include "engine/backend/headless/run_report.h"
 #include "engine/core/app.h"
@@ -110,12 +112,18 @@ int framesToRun(const RunOptions& o, int scriptLastFrame) {
     const double n = std::ceil(*o.seconds / static_cast<double>(o.dt) - 1e-6);
     return static_cast<int>(std::clamp(n, 1.0, 1e9));
   }
+  if (o.autopilot) return kAutopilotFrameLimit;
   return std::max(1, scriptLastFrame + 1);
 }
 
 int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   if (!(o.dt > 0) || !std::isfinite(o.dt)) {
     err << "zepholt: --dt must be a positive number of seconds\n";
+    return 2;
+  }
+  if (o.autopilot && !o.inputPath.empty()) {
+    err << "zepholt: --autopilot and --input cannot be used together: the autopilot makes the "
+           "input\n";
     return 2;
   }
   InputScript script;
@@ -191,18 +199,35 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   const ScriptPlayer::ElementLocator locate = [&app, w, h](std::string_view path) {
     return elementCentre(app, path, w, h);
   };
+  std::optional<Autopilot> pilot;
+  if (o.autopilot) pilot.emplace(app);
+  InputRecorder recorder;
+  if (!o.recordPath.empty()) {
+    recorder.addComment("recorded " + std::string(o.autopilot ? "from the autopilot" : "run") +
+                        " on scene " + scene + ", screen " + std::to_string(w) + "x" +
+                        std::to_string(h) + ", dt " + exactNumber(o.dt));
+    recorder.addComment("replay: zepholt --headless --scene " + scene + " --screen " +
+                        std::to_string(w) + "x" + std::to_string(h) + " --dt " + exactNumber(o.dt) +
+                        " --input FILE");
+  }
   std::string sceneFault;
   FrameInput input;
   input.deltaTime = o.dt;
   input.screenWidth = w;
   input.screenHeight = h;
   for (int f = 0; f < frames; ++f) {
-    try {
-      player.fill(f, input, locate);
-    } catch (const ScriptError& e) {
-      err << "zepholt: " << o.inputPath << ": " << e.what() << "\n";
-      return 2;
+    if (pilot) {
+      if (pilot->done() && !o.frames && !o.seconds) break;
+      pilot->fill(f, input);
+    } else {
+      try {
+        player.fill(f, input, locate);
+      } catch (const ScriptError& e) {
+        err << "zepholt: " << o.inputPath << ": " << e.what() << "\n";
+        return 2;
+      }
     }
+    if (!o.recordPath.empty()) recorder.record(f, input);
     app.frame(input);
     // A scene the game asked for and could not have: the run stops there, as the game
     // would be left without a scene.
@@ -213,6 +238,13 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (app.device().quitRequested()) break;
   }
 
+  if (!o.recordPath.empty()) {
+    std::string why;
+    if (!recorder.save(o.recordPath, why)) {
+      err << "zepholt: " << why << "\n";
+      return 2;
+    }
+  }
   if (!o.reportPath.empty()) {
     // Replace rather than throw on a log line or text that is not UTF-8.
     const std::string text =
@@ -240,6 +272,13 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!app.log().lines().empty()) to << ", last: " << app.log().lines().back();
     to << "\n";
     if (app.device().quitRequested()) to << "the game quit\n";
+    if (pilot) {
+      to << "autopilot: " << pilot->course().summary;
+      if (pilot->cargoTracked())
+        to << "; closest a load came to the edge of the bed: "
+           << app.numberFormat().format(pilot->closestCargoMargin()) << " m";
+      to << "\n";
+    }
   }
   if (!sceneFault.empty()) {
     err << "zepholt: frame " << (app.time().frameCount() - 1) << ": " << sceneFault << "\n";

@@ -42,7 +42,14 @@ struct RunOptions {
   bool summary = false;    // a few human-readable lines at the end (on `err` if the report
                            // goes to `out`)
   std::string contentDir;  // empty: the build's content folder
+  // Drive the level through its on-screen controls (autopilot.h) instead of a script.
+  // Without frames or seconds the run lasts until the level run has ended and a second
+  // has passed, at most kAutopilotFrameLimit frames.
+  bool autopilot = false;
+  std::string recordPath;  // write the run's input as an input script; empty: none
 };
+
+constexpr int kAutopilotFrameLimit = 60 * 60 * 10;
 
 // Value checks shared with the command line; false with `why` set when malformed.
 bool parseScreenSize(std::string_view text, int& width, int& height, std::string& why);
@@ -50,7 +57,7 @@ bool parsePrefText(std::string_view text, std::pair<std::string, std::string>& o
                    std::string& why);
 bool parsePrefInt(std::string_view text, std::pair<std::string, int>& out, std::string& why);
 
-// How many frames a run plays (at least one).
+// How many frames a run plays (at least one; for the autopilot, at most).
 int framesToRun(const RunOptions& options, int scriptLastFrame);
 
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -1,5 +1,6 @@
 #include "engine/backend/headless/input_probe.h"
 
+#include "engine/backend/headless/input_script.h"
 #include "engine/core/app.h"
 #include "engine/ui/ui_text.h"
 
@@ -27,19 +28,6 @@ ZEP_REGISTER(InputProbe, "InputProbe") {
   f.field("axisValue", &InputProbe::axisValue);
 }
 
-namespace {
-const char* phaseName(TouchPhase p) {
-  switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Cancelled: return "cancelled";
-  }
-  return "?";
-}
-}  // namespace
-
 void InputProbe::note(const std::string& line) {
   if (logEvents) app().log().write(object().name() + ": " + line);
 }
@@ -54,8 +42,8 @@ void InputProbe::update() {
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) ++touchesEnded;
     if (t.phase != TouchPhase::Stationary) {
       lastTouch = t.position;
-      note("touch " + std::to_string(t.fingerId) + " " + phaseName(t.phase) + " at " +
-           nf.format(t.position.x) + " " + nf.format(t.position.y));
+      note("touch " + std::to_string(t.fingerId) + " " + std::string(touchPhaseName(t.phase)) +
+           " at " + nf.format(t.position.x) + " " + nf.format(t.position.y));
     }
   }
   for (const KeyEvent& k : in.keyEvents())

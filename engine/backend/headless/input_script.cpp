@@ -132,13 +132,14 @@ class LineParser {
   std::vector<Token> tokens_;
 };
 
+constexpr std::pair<std::string_view, TouchPhase> kPhases[] = {
+    {"began", TouchPhase::Began},
+    {"moved", TouchPhase::Moved},
+    {"stationary", TouchPhase::Stationary},
+    {"ended", TouchPhase::Ended},
+    {"cancelled", TouchPhase::Cancelled}};
+
 bool phaseFromName(std::string_view s, TouchPhase& out) {
-  static constexpr std::pair<std::string_view, TouchPhase> kPhases[] = {
-      {"began", TouchPhase::Began},
-      {"moved", TouchPhase::Moved},
-      {"stationary", TouchPhase::Stationary},
-      {"ended", TouchPhase::Ended},
-      {"cancelled", TouchPhase::Cancelled}};
   for (const auto& [name, phase] : kPhases)
     if (name == s) {
       out = phase;
@@ -148,6 +149,12 @@ bool phaseFromName(std::string_view s, TouchPhase& out) {
 }
 
 }  // namespace
+
+std::string_view touchPhaseName(TouchPhase phase) {
+  for (const auto& [name, p] : kPhases)
+    if (p == phase) return name;
+  return "?";
+}
 
 const std::string& InputScript::lineText(int line) const {
   static const std::string none;

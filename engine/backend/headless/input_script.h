@@ -29,6 +29,9 @@
 
 namespace zep {
 
+// A phase as scripts name it ("began", "moved", "stationary", "ended", "cancelled").
+std::string_view touchPhaseName(TouchPhase phase);
+
 class ScriptError : public std::runtime_error {
  public:
   // line 0: the script as a whole (it could not be read).

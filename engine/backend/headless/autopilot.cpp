@@ -1,0 +1,344 @@
+#include "engine/backend/headless/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/app.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_contact.h"
+#include "engine/ui/ui_image.h"
+#include "engine/vehicle/car_controller.h"
+
+namespace zep {
+
+namespace {
+
+// Finger ids, one per control, so that a press never waits for another finger to lift.
+constexpr int kThrottleFinger = 1, kBrakeFinger = 2, kHandbrakeFinger = 3, kGearFinger = 4,
+              kWheelFinger = 5;
+
+constexpr float kCruise = 9.0f;       // m/s on an open road
+constexpr float kCargoCruise = 6.0f;  // m/s with loads on the bed
+constexpr float kWheelTurnRate = 15;  // wheel degrees a finger turns in one frame, at most
+constexpr float kWheelLimit = 500;    // wheel degrees at full lock (the widget's limit)
+constexpr float kGravity = 9.81f;
+
+glm::vec3 flat(glm::vec3 v) { return {v.x, 0, v.z}; }
+
+glm::vec3 unit(glm::vec3 v) {
+  const float n = glm::length(v);
+  return n > 1e-6f ? v / n : glm::vec3(0, 0, 1);
+}
+
+glm::vec3 meanPosition(const std::vector<WheelContact*>& wheels, glm::vec3 fallback) {
+  if (wheels.empty()) return fallback;
+  glm::vec3 sum{0};
+  for (const WheelContact* w : wheels) sum += w->transform().position();
+  return sum / static_cast<float>(wheels.size());
+}
+
+glm::vec2 centreOf(const UiImage* image, int w, int h) { return image->screenRect(w, h).center(); }
+
+}  // namespace
+
+Autopilot::Autopilot(App& app) : app_(app) {
+  for (const StaticDesc& s : StaticRegistry::all())
+    if (s.name == "LevelManager.gameEnded" && s.type->kind == FieldKind::Bool)
+      gameEnded_ = static_cast<const bool*>(s.address);
+}
+
+void Autopilot::bind() {
+  course_ = AutopilotCourse::read(app_);
+  scenesSeen_ = app_.scenesLoaded().size();
+  path_.clear();
+  segment_ = 0;
+  if (course_.car) {
+    const glm::vec3 start = flat(course_.car->transform().position());
+    path_.push_back(start);
+    // A first point that lies behind the vehicle (an approach laid out from further back
+    // than where it stands) is skipped rather than driven back to.
+    size_t first = 0;
+    while (first + 1 < course_.path.size() &&
+           glm::dot(course_.path[first] - start, course_.path[first + 1] - course_.path[first]) < 0)
+      ++first;
+    path_.insert(path_.end(), course_.path.begin() + static_cast<long>(first), course_.path.end());
+  }
+  app_.log().write("autopilot: " + course_.summary);
+}
+
+void Autopilot::fill(int frame, FrameInput& out) {
+  if (frame == 0 || app_.scenesLoaded().size() != scenesSeen_) bind();
+  pad_.beginFrame();
+  if (course_.car && course_.goal != AutopilotCourse::Goal::None && !done_) {
+    if (gameEnded_ && *gameEnded_) {
+      pad_.releaseAll();
+      done_ = ++endedFrames_ > 60;
+    } else {
+      drive(out);
+    }
+  } else if (!course_.car || course_.goal == AutopilotCourse::Goal::None) {
+    done_ = true;
+  }
+  pad_.write(out.touches);
+}
+
+float Autopilot::accelLimit() const {
+  // Loads stay put while the bed's pull is well inside what their friction holds.
+  if (course_.cargoFriction < 0) return 4.0f;
+  return std::clamp(0.3f * course_.cargoFriction * kGravity, 0.5f, 3.0f);
+}
+
+void Autopilot::drive(const FrameInput& in) {
+  CarController& car = *course_.car;
+  const float dt = std::max(in.deltaTime, 1e-4f);
+  screenWidth_ = in.screenWidth;
+  screenHeight_ = in.screenHeight;
+  const Drivetrain* drive = car.drivetrain.tryGet();
+  const float speed = drive ? drive->bodySpeed() : 0.0f;
+  accel_ = 0.7f * accel_ + 0.3f * (speed - lastSpeed_) / dt;
+  lastSpeed_ = speed;
+
+  const Transform& t = car.transform();
+  const glm::vec3 forward = unit(flat(t.forward())), right = unit(flat(t.right()));
+  const glm::vec3 rear = flat(meanPosition(car.handbrakeWheels(), t.position()));
+  const glm::vec3 front = flat(meanPosition(car.steeredWheels(), t.position() + forward * 4.0f));
+  const float wheelbase = std::max(glm::length(front - rear), 1.0f);
+  const glm::vec3 here = flat(t.position());
+
+  // Move along the path: on to the next segment once the end of this one is near, or
+  // once the vehicle is nearer to the next one (it cut the corner).
+  auto distanceTo = [&](size_t k) {
+    const glm::vec3 p = path_[k], q = path_[k + 1];
+    const float len2 = std::max(glm::dot(q - p, q - p), 1e-6f);
+    const float u = std::clamp(glm::dot(here - p, q - p) / len2, 0.0f, 1.0f);
+    return glm::length(here - (p + (q - p) * u));
+  };
+  while (segment_ + 2 < path_.size()) {
+    const glm::vec3 ab = path_[segment_ + 1] - path_[segment_];
+    const float len = glm::length(ab);
+    if (glm::dot(here - path_[segment_], ab) / std::max(len, 1e-3f) < len - 1.0f &&
+        distanceTo(segment_ + 1) >= distanceTo(segment_))
+      break;
+    ++segment_;
+  }
+  const glm::vec3 a = path_[segment_], b = path_[segment_ + 1];
+  const glm::vec3 dir = unit(b - a);
+  const float along = std::clamp(glm::dot(here - a, dir), 0.0f, glm::length(b - a));
+
+  // The pursuit point, lookahead metres on from the vehicle's place on the path.
+  const float lookahead = std::max(5.0f, 1.1f * std::abs(speed) + 3.0f);
+  glm::vec3 aim{0};
+  {
+    float left = lookahead + along;
+    size_t i = segment_;
+    for (;;) {
+      const glm::vec3 p = path_[i], q = path_[i + 1];
+      const float len = glm::length(q - p);
+      if (left <= len || i + 2 >= path_.size()) {
+        aim = p + unit(q - p) * left;
+        break;
+      }
+      left -= len;
+      ++i;
+    }
+  }
+  const glm::vec3 toAim = aim - rear;
+  const float alpha = std::atan2(glm::dot(toAim, right), glm::dot(toAim, forward));
+  const float curvature = 2.0f * std::sin(alpha) / std::max(glm::length(toAim), 1.0f);
+  float steerAngle = glm::degrees(std::atan(wheelbase * curvature));
+  // On the straight into a bay, hold the line itself (the front axle's heading and its
+  // distance off the line), which settles far sooner than chasing a point ahead.
+  if (course_.goal == AutopilotCourse::Goal::Bay && segment_ + 3 >= path_.size()) {
+    const glm::vec3 p = path_[path_.size() - 3], q = path_[path_.size() - 1];
+    const glm::vec3 line = unit(q - p);
+    const glm::vec3 lineRight{line.z, 0, -line.x};
+    const float heading = std::atan2(glm::dot(forward, lineRight), glm::dot(forward, line));
+    const float offRight = glm::dot(front - p, lineRight);
+    steerAngle = glm::degrees(-heading - std::atan2(1.5f * offRight, std::abs(speed) + 0.5f));
+  }
+  const float steer = std::clamp(steerAngle / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
+  // Counter-clockwise on the wheel steers left; right is positive steer.
+  steerTo(-kWheelLimit * steer, in.screenHeight);
+
+  float target = targetSpeed(speed, std::abs(curvature));
+  target = std::min(target, obstacleSpeed(speed));
+  pedals(speed, target, dt);
+  shift(pad_.isDown(kThrottleFinger));
+  trackCargo();
+}
+
+float Autopilot::targetSpeed(float speed, float curvature) {
+  (void)speed;
+  const bool cargo = course_.cargoFriction >= 0;
+  const float brake = accelLimit();
+  const float lateral = cargo ? std::min(2.0f, brake + 0.5f) : 3.0f;
+  float v = cargo ? kCargoCruise : kCruise;
+  if (curvature > 1e-4f) v = std::min(v, std::sqrt(lateral / curvature));
+
+  const CarController& car = *course_.car;
+  const glm::vec3 here = flat(car.transform().position());
+  // Corners ahead: slow down before them as far as their bend asks.
+  float ahead = glm::length(path_[segment_ + 1] - here);
+  for (size_t k = segment_ + 1; k + 1 < path_.size() && ahead < 60.0f; ++k) {
+    const glm::vec3 in = unit(path_[k] - path_[k - 1]), out = unit(path_[k + 1] - path_[k]);
+    const float bend = glm::degrees(std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f)));
+    const float corner = std::clamp(11.0f * (1.0f - bend / 100.0f), 2.5f, 20.0f);
+    v = std::min(v, std::sqrt(corner * corner + 2.0f * brake * ahead));
+    ahead += glm::length(path_[k + 1] - path_[k]);
+  }
+
+  // Stopping at the goal: the distance along the path from the reference point to the
+  // stop point (the path's last but one point).
+  const size_t stopIndex = path_.size() - 2;
+  if (segment_ < stopIndex + 1) {
+    float left = 0;
+    if (segment_ < stopIndex) {
+      left = glm::length(path_[segment_ + 1] - here);
+      for (size_t k = segment_ + 1; k < stopIndex; ++k)
+        left += glm::length(path_[k + 1] - path_[k]);
+    } else {
+      left = -glm::dot(here - path_[stopIndex], unit(path_[stopIndex + 1] - path_[stopIndex]));
+    }
+    const glm::vec3 approach = unit(path_[stopIndex] - path_[stopIndex - 1]);
+    left -= glm::dot(flat(course_.reference->transform().position()) - here, approach);
+    const float stopAt = std::max(0.0f, left - 0.2f);
+    float stopV = std::sqrt(2.0f * brake * 0.8f * stopAt);
+    if (left < 2.0f) stopV = std::min(stopV, 0.3f + 0.5f * std::max(left, 0.0f));
+    if (left < 0.1f) stopV = 0;
+    v = std::min(v, stopV);
+  }
+  return v;
+}
+
+float Autopilot::obstacleSpeed(float speed) {
+  if (course_.movers.empty()) return 1e9f;
+  const CarController& car = *course_.car;
+  const Transform& t = car.transform();
+  const glm::vec3 forward = unit(flat(t.forward())), right = unit(flat(t.right()));
+  const glm::vec3 nose = meanPosition(car.steeredWheels(), t.position()) + forward * 1.2f;
+  const float brake = accelLimit();
+  const float reach = speed * speed / (2.0f * brake) + 6.0f;
+  // Points of the way ahead, a vehicle wide and high; no physics query, so that looking
+  // changes nothing in the world.
+  for (float ahead = 0; ahead <= reach; ahead += 0.5f)
+    for (const float side : {-1.0f, 0.0f, 1.0f})
+      for (const float h : {0.4f, 0.8f}) {
+        const glm::vec3 p = nose + forward * ahead + right * side + t.up() * h;
+        for (const BoxCollider* box : course_.movers) {
+          const glm::vec3 local = box->transform().inverseTransformPoint(p) - box->center;
+          const glm::vec3 half = box->size * 0.5f;
+          if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y &&
+              std::abs(local.z) <= half.z)
+            return std::sqrt(2.0f * brake * std::max(0.0f, ahead - 1.0f));
+        }
+      }
+  return 1e9f;
+}
+
+void Autopilot::pedals(float speed, float target, float dt) {
+  (void)dt;
+  const int w = screenWidth_, h = screenHeight_;
+  const float limit = accelLimit();
+  const float want = target - speed;
+  const bool throttleDown = pad_.isDown(kThrottleFinger);
+  const bool brakeDown = pad_.isDown(kBrakeFinger);
+
+  bool throttle =
+      throttleDown ? (want > 0.05f && accel_ < limit) : (want > 0.3f && accel_ < limit * 0.7f);
+  bool brake =
+      brakeDown ? (want < -0.05f && -accel_ < limit) : (want < -0.4f && -accel_ < limit * 0.7f);
+  const bool atRest = target <= 0.0f && std::abs(speed) < 0.3f;
+  if (target <= 0.0f && speed > 0.05f && -accel_ < limit) brake = true;
+  if (atRest) {
+    brake = true;
+    throttle = false;
+  }
+  if (brake) throttle = false;
+
+  auto set = [&](int finger, UiImage* button, bool on) {
+    if (!button) return;
+    if (on)
+      pad_.press(finger, centreOf(button, w, h));
+    else
+      pad_.release(finger);
+  };
+  set(kThrottleFinger, course_.throttle, throttle);
+  set(kBrakeFinger, course_.brake, brake);
+  set(kHandbrakeFinger, course_.handbrake, atRest && std::abs(speed) < 0.05f);
+}
+
+void Autopilot::shift(bool pulling) {
+  if (pad_.isDown(kGearFinger)) {
+    pad_.release(kGearFinger);
+    return;
+  }
+  if (gearTapFrames_ > 0) {
+    --gearTapFrames_;
+    return;
+  }
+  const Drivetrain* drive = course_.car->drivetrain.tryGet();
+  if (!drive || drive->isShifting()) return;
+  const int w = screenWidth_, h = screenHeight_;
+  const int first = drive->neutralGear() + 1, gear = drive->gear();
+  // Shift by the revs the road gives the engine in a gear, not by the engine's own: it
+  // revs freely while the clutch slips pulling away.
+  const float radius = drive->wheels().empty() ? 0.5f : drive->wheels().front()->radius;
+  auto roadRpm = [&](int g) {
+    return std::abs(drive->bodySpeed()) / std::max(radius, 0.05f) * 9.5492966f *
+           std::abs(drive->gearbox.overallRatio(g));
+  };
+  const float top = drive->maxRpm();
+  UiImage* button = nullptr;
+  if (gear < first)
+    button = course_.gearUp;
+  else if (pulling && gear < drive->lastGear() && roadRpm(gear) > 0.85f * top)
+    button = course_.gearUp;
+  else if (gear > first && roadRpm(gear) < 0.4f * top)
+    button = course_.gearDown;
+  if (!button) return;
+  pad_.press(kGearFinger, centreOf(button, w, h));
+  gearTapFrames_ = 20;
+}
+
+void Autopilot::steerTo(float wheelAngle, int screenHeight) {
+  const Rect square = course_.wheelSquare();
+  if (square.width <= 0) return;  // the widget has not laid itself out yet
+  const glm::vec2 centre{square.x + square.width * 0.5f,
+                         static_cast<float>(screenHeight) - square.y - square.height * 0.5f};
+  const float radius = square.width * 0.3f;
+  auto at = [&] {
+    const float r = glm::radians(fingerAngle_);
+    return centre + radius * glm::vec2(std::cos(r), std::sin(r));
+  };
+  if (!pad_.isDown(kWheelFinger)) {
+    pad_.press(kWheelFinger, at());
+    return;
+  }
+  // The wheel turns with the finger's turn round its centre; the widget's own angle says
+  // how far that got (a step across the top or the bottom of the wheel counts short).
+  const float error = std::clamp(wheelAngle, -kWheelLimit, kWheelLimit) - course_.wheelAngleNow();
+  if (std::abs(error) < 1.0f) return;
+  fingerAngle_ += std::clamp(error, -kWheelTurnRate, kWheelTurnRate);
+  pad_.moveTo(kWheelFinger, at());
+}
+
+void Autopilot::trackCargo() {
+  if (course_.cargo.empty()) return;
+  const CarController& car = *course_.car;
+  const BoxCollider* bed = car.object().getComponent<BoxCollider>();
+  if (!bed) return;
+  const Transform& t = car.transform();
+  const glm::vec3 half = bed->size * 0.5f;
+  for (const SceneObject* load : course_.cargo) {
+    const glm::vec3 d = load->transform().position() - (t.position() + t.rotation() * bed->center);
+    const float x = glm::dot(d, t.right()), z = glm::dot(d, t.forward());
+    const float margin = std::min(half.x - std::abs(x), half.z - std::abs(z));
+    cargoMargin_ = cargoSeen_ ? std::min(cargoMargin_, margin) : margin;
+    cargoSeen_ = true;
+  }
+}
+
+}  // namespace zep

@@ -1,0 +1,76 @@
+// Autopilot: plays a level the way a player does, through the on-screen controls only.
+// Every frame it looks at the vehicle (where it is, how fast it goes, its gear and the
+// steering wheel's angle) and at the course (autopilot_course.h: the route and the goal),
+// and writes that frame's touches: fingers held on the throttle or the brake, taps on the
+// gear buttons, the handbrake held at rest, and a finger that holds the steering wheel and
+// turns it round its centre. It never sets the vehicle's inputs: what the game does with
+// the touches is the game's own business, so a recording of them (InputRecorder) replays
+// to the same run.
+//
+// How it drives: pure pursuit along the course (a point some metres ahead on the path,
+// steered for from the rear axle); a target speed that is the least of a cruising speed,
+// what the curve ahead allows and what stopping at the goal allows; the pedals held or let
+// go against that target with the acceleration kept within what the cargo bears; gears
+// shifted up near the top of the rev range and down near its foot. Moving things across
+// the way (a box on a kinematic body, such as a barrier arm, in the way ahead) make it wait.
+// When the level run ends (the game's static "LevelManager.gameEnded") it lifts every
+// finger and, a second later, is done.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/autopilot_course.h"
+#include "engine/backend/headless/finger_pad.h"
+
+namespace zep {
+
+class App;
+struct FrameInput;
+
+class Autopilot {
+ public:
+  explicit Autopilot(App& app);
+
+  // Writes frame `frame`'s touches into `out.touches` (frame 0 first, then in order). The
+  // course is read again whenever the scene has changed.
+  void fill(int frame, FrameInput& out);
+  bool done() const { return done_; }
+  const AutopilotCourse& course() const { return course_; }
+
+  // The closest any load came to the edge of the vehicle's bed, in metres (negative: it
+  // was over the edge); false when there is no cargo.
+  bool cargoTracked() const { return cargoSeen_; }
+  float closestCargoMargin() const { return cargoMargin_; }
+
+ private:
+  void bind();
+  void drive(const FrameInput& in);
+  void steerTo(float wheelAngle, int screenHeight);
+  void pedals(float speed, float target, float dt);
+  void shift(bool pulling);
+  float targetSpeed(float speed, float steerNeeded);
+  float obstacleSpeed(float speed);
+  void trackCargo();
+  float accelLimit() const;
+
+  App& app_;
+  AutopilotCourse course_;
+  FingerPad pad_;
+  size_t scenesSeen_ = 0;
+  size_t segment_ = 0;  // the path segment the vehicle is on
+  bool done_ = false;
+  int endedFrames_ = 0;
+  float lastSpeed_ = 0, accel_ = 0;
+  float fingerAngle_ = 100;  // degrees counter-clockwise from +x round the wheel's centre
+  int gearTapFrames_ = 0;    // frames until the next gear tap is allowed
+  float cargoMargin_ = 0;
+  bool cargoSeen_ = false;
+  int screenWidth_ = 1280, screenHeight_ = 720;
+  std::vector<glm::vec3> path_;  // the vehicle's start, then the course's path
+  const bool* gameEnded_ = nullptr;
+};
+
+}  // namespace zep

@@ -1,0 +1,36 @@
+// FingerPad: the fingers a program puts on the screen, frame by frame, listed the way a
+// device (and the script player) lists them: in the order they went down, a finger that
+// ended shown in its last frame and gone in the next, a finger left alone stationary. The
+// autopilot presses, moves and lifts fingers through it; positions are screen pixels,
+// origin bottom-left, y up.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace zep {
+
+class FingerPad {
+ public:
+  // Starts a frame: fingers lifted in the last frame go, the others become stationary.
+  void beginFrame();
+  bool isDown(int id) const;
+  // Puts finger `id` down at `at` (nothing if it is on the screen, or was lifted this frame).
+  void press(int id, glm::vec2 at);
+  // Moves a finger that is down and did not go down this frame; the same place is no move.
+  void moveTo(int id, glm::vec2 at);
+  // Lifts a finger that is down (it shows ended in this frame, where it was).
+  void release(int id);
+  void releaseAll();
+  bool empty() const { return fingers_.empty(); }
+  void write(std::vector<Touch>& out) const;
+
+ private:
+  Touch* find(int id);
+  const Touch* find(int id) const;
+  std::vector<Touch> fingers_;
+};
+
+}  // namespace zep

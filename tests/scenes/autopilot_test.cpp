@@ -1,0 +1,91 @@
+// The autopilot: it wins a parking level it was never tuned on by touching only the
+// on-screen controls, and what it touched, recorded as an input script, replays through
+// the runner to the same run, pose for pose.
+#include "engine/backend/headless/autopilot.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_image.h"
+#include "game/goals/parking_manager.h"
+#include "game/levelflow/level_manager.h"
+#include "scenes/content_scene.h"
+
+namespace scenes_test {
+namespace {
+
+using game::levelflow::LevelManager;
+
+TEST(Autopilot, ParksInABayItHasNeverSeenTouchingOnlyTheControls) {
+  zep::App app(zep::test::testConfig());
+  zep::registerContentScenes(app, ZEPHOLT_CONTENT_DIR);
+  // A level number no record belongs to: the test leaves the campaign's records alone.
+  app.registerScene("level_99", [](zep::App& a) {
+    zep::loadSceneFile(a, ZEPHOLT_CONTENT_DIR "/../tests/scenes/data/autopilot_unseen_bay.json");
+  });
+  ASSERT_TRUE(app.loadSceneNow("level_99")) << app.lastSceneError();
+
+  zep::Autopilot pilot(app);
+  std::vector<zep::Rect> controls;
+  for (const char* path : {"Controls/Gas", "Controls/Brake", "Controls/Handbrake",
+                           "Controls/GearUp", "Controls/GearDown"})
+    controls.push_back(app.findPath(path)->getComponent<zep::UiImage>()->screenRect(1280, 720));
+  zep::FrameInput in;
+  int frame = 0, strayTouches = 0;
+  for (; frame < 60 * 60 && !pilot.done(); ++frame) {
+    pilot.fill(frame, in);
+    // Every finger goes down on a pedal, gear or handbrake button or on the wheel.
+    for (const zep::Touch& t : in.touches) {
+      if (t.phase != zep::TouchPhase::Began) continue;
+      const zep::Rect wheel = pilot.course().wheelSquare();
+      bool onControl = wheel.contains({t.position.x, 720 - t.position.y});
+      for (const zep::Rect& r : controls) onControl |= r.contains(t.position);
+      strayTouches += !onControl;
+    }
+    app.frame(in);
+  }
+  EXPECT_EQ(pilot.course().goal, zep::AutopilotCourse::Goal::Bay);
+  EXPECT_TRUE(pilot.done()) << "still driving after a minute";
+  EXPECT_TRUE(LevelManager::gameEnded);
+  EXPECT_EQ(app.findPath("Level/Results/ResultLabel")->getComponent<zep::UiText>()->text(),
+            "Excellent!");
+  EXPECT_TRUE(app.findPath("Bay")->getComponent<game::goals::ParkingManager>()->FinisheD);
+  EXPECT_EQ(strayTouches, 0);
+}
+
+// What the autopilot touched replays, from its recording, to the very same end.
+TEST(Autopilot, ItsRecordingReplaysThroughTheRunnerToTheSameRun) {
+  for (const char* level : {"level_2", "level_4"}) {  // a bay; identical loads on the bed
+    SCOPED_TRACE(level);
+    const std::string recording = testing::TempDir() + "autopilot_" + level + ".txt";
+    zep::RunOptions o;
+    o.scene = level;
+    o.autopilot = true;
+    o.recordPath = recording;
+    const RunResult driven = runScript(o, "");
+    ASSERT_EQ(driven.code, 0) << driven.errors;
+    EXPECT_EQ(driven.report["statics"]["LevelManager.gameEnded"], true);
+
+    zep::RunOptions replay;
+    replay.scene = level;
+    replay.frames = driven.report["frame"].get<int>();
+    replay.inputPath = recording;
+    const RunResult replayed = runScript(replay, "");
+    ASSERT_EQ(replayed.code, 0) << replayed.errors;
+    EXPECT_EQ(replayed.report["objects"], driven.report["objects"]);
+    EXPECT_EQ(replayed.report["prefs"], driven.report["prefs"]);
+    std::remove(recording.c_str());
+  }
+}
+
+TEST(Autopilot, ASceneWithNothingToDriveEndsTheRunAtOnce) {
+  zep::RunOptions o;
+  o.scene = "runner_fixture";
+  o.autopilot = true;
+  const RunResult r = runScript(o, "");
+  ASSERT_EQ(r.code, 0) << r.errors;
+  EXPECT_LE(r.report["frame"].get<int>(), 2);
+  EXPECT_EQ(r.report["log"][0], "autopilot: no vehicle on the vehicle package in this scene");
+}
+
+}  // namespace
+}  // namespace scenes_test
