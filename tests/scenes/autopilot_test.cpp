@@ -25,10 +25,6 @@ TEST(Autopilot, ParksInABayItHasNeverSeenTouchingOnlyTheControls) {
   ASSERT_TRUE(app.loadSceneNow("level_99")) << app.lastSceneError();
 
   zep::Autopilot pilot(app);
-  std::vector<zep::Rect> controls;
-  for (const char* path : {"Controls/Gas", "Controls/Brake", "Controls/Handbrake",
-                           "Controls/GearUp", "Controls/GearDown"})
-    controls.push_back(app.findPath(path)->getComponent<zep::UiImage>()->screenRect(1280, 720));
   zep::FrameInput in;
   int frame = 0, strayTouches = 0;
   for (; frame < 60 * 60 && !pilot.done(); ++frame) {
@@ -38,7 +34,11 @@ TEST(Autopilot, ParksInABayItHasNeverSeenTouchingOnlyTheControls) {
       if (t.phase != zep::TouchPhase::Began) continue;
       const zep::Rect wheel = pilot.course().wheelSquare();
       bool onControl = wheel.contains({t.position.x, 720 - t.position.y});
-      for (const zep::Rect& r : controls) onControl |= r.contains(t.position);
+      for (const char* path : {"Controls/Gas", "Controls/Brake", "Controls/Handbrake",
+                               "Controls/GearUp", "Controls/GearDown"})
+        onControl |=
+            app.findPath(path)->getComponent<zep::UiImage>()->screenRect(1280, 720).contains(
+                t.position);
       strayTouches += !onControl;
     }
     app.frame(in);
@@ -63,7 +63,7 @@ TEST(Autopilot, ItsRecordingReplaysThroughTheRunnerToTheSameRun) {
     o.recordPath = recording;
     const RunResult driven = runScript(o, "");
     ASSERT_EQ(driven.code, 0) << driven.errors;
-    EXPECT_EQ(driven.report["statics"]["LevelManager.gameEnded"], true);
+    EXPECT_EQ(driven.field("Level/Results/ResultLabel", "UiText", "text"), "Excellent!");
 
     zep::RunOptions replay;
     replay.scene = level;

@@ -93,6 +93,11 @@ float Autopilot::accelLimit() const {
 
 void Autopilot::drive(const FrameInput& in) {
   CarController& car = *course_.car;
+  // The controls lay themselves out when they start: nothing is touched before that.
+  if (course_.wheelSquare().width <= 0 ||
+      (course_.throttle &&
+       course_.throttle->screenRect(in.screenWidth, in.screenHeight).width <= 0))
+    return;
   const float dt = std::max(in.deltaTime, 1e-4f);
   screenWidth_ = in.screenWidth;
   screenHeight_ = in.screenHeight;
@@ -260,10 +265,13 @@ void Autopilot::pedals(float speed, float target, float dt) {
 
   auto set = [&](int finger, UiImage* button, bool on) {
     if (!button) return;
-    if (on)
-      pad_.press(finger, centreOf(button, w, h));
-    else
+    const Rect r = button->screenRect(w, h);
+    if (!on)
       pad_.release(finger);
+    else if (!pad_.isDown(finger))
+      pad_.press(finger, r.center());
+    else if (!r.contains(pad_.position(finger)))
+      pad_.moveTo(finger, r.center());  // the button moved (a new layout): slide after it
   };
   set(kThrottleFinger, course_.throttle, throttle);
   set(kBrakeFinger, course_.brake, brake);

@@ -25,6 +25,11 @@ bool FingerPad::isDown(int id) const {
   return t && !lifted(t->phase);
 }
 
+glm::vec2 FingerPad::position(int id) const {
+  const Touch* t = find(id);
+  return t ? t->position : glm::vec2(0, 0);
+}
+
 void FingerPad::press(int id, glm::vec2 at) {
   if (find(id)) return;
   Touch& t = fingers_.emplace_back();

@@ -17,6 +17,7 @@ class FingerPad {
   // Starts a frame: fingers lifted in the last frame go, the others become stationary.
   void beginFrame();
   bool isDown(int id) const;
+  glm::vec2 position(int id) const;  // where finger `id` is; (0, 0) when it is not down
   // Puts finger `id` down at `at` (nothing if it is on the screen, or was lifted this frame).
   void press(int id, glm::vec2 at);
   // Moves a finger that is down and did not go down this frame; the same place is no move.
