@@ -74,6 +74,7 @@ void App::frame(const FrameInput& in) {
   for (System* s : systemOrder_) s->animate(time_.deltaTime_);
   lifecycle_.forEach(FrameList::AnimatorIk, "onAnimatorIk",
                      [](Component& c) { c.onAnimatorIk(0); });
+  for (System* s : systemOrder_) s->afterAnimatorIk();
 
   // 6. Late update.
   lifecycle_.forEach(FrameList::LateUpdate, "lateUpdate", [](Component& c) { c.lateUpdate(); });

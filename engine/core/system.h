@@ -12,6 +12,7 @@ class System {
   virtual void fixedStep(float /*dt*/) {}  // after the behaviours' fixedUpdate, each step
   virtual void afterFixedStep() {}         // after that step's contact callbacks
   virtual void animate(float /*dt*/) {}    // animation sampling, before lateUpdate
+  virtual void afterAnimatorIk() {}        // after the behaviours' IK callback (IK solves)
   virtual void render() {}                 // after lateUpdate, before the GUI passes
   virtual void endFrame() {}               // after deferred destroys and scene loads
   virtual void sceneUnloading() {}         // the current scene is about to be torn down
