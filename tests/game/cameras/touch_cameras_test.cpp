@@ -17,6 +17,7 @@
 #include "game/cameras/touch_camera.h"
 #include "game/cameras/touch_look.h"
 #include "game/cameras/touch_turntable.h"
+#include "game/driving/detect_touch_movement.h"
 #include "support/harness.h"
 
 namespace {
@@ -305,6 +306,17 @@ TEST(TouchCamera, APinchApartMovesAlongWorldForwardWhateverTheHeading) {
   EXPECT_NEAR(p.x, 0, 1e-5f);
   EXPECT_GT(p.z, 0) << "apart moves towards +z";
   EXPECT_NEAR(yawOf(cam), 90, 1e-3f) << "no turn of the fingers, no roll";
+  EXPECT_NEAR(cam.transform().eulerAngles().z, 0, 1e-3f);
+
+  // Turning the two fingers rolls the camera about its own forward axis, the other way.
+  const glm::vec3 forward = cam.transform().forward();
+  h.touchMove(0, {490, 340});
+  h.touchMove(1, {710, 380});
+  h.frame();
+  const float turn = game::driving::DetectTouchMovement::turnAngleDelta;
+  ASSERT_NE(turn, 0);
+  EXPECT_NEAR(glm::dot(cam.transform().forward(), forward), 1, 1e-5f);
+  EXPECT_NEAR(zep::deltaAngle(0, cam.transform().eulerAngles().z), -turn, 1e-2f);
 }
 
 struct TurntableRig {
