@@ -1,10 +1,13 @@
 // Preference store costs: the reads of one level-map frame against a file-backed store, and
 // one durable write. How many reads a frame makes is counted, not assumed: the real
 // main_menu scene is played on a part-played map and the store's reads are counted over
-// 60 frames; the benchmark then makes that many reads of the map's level keys.
+// 60 frames; the benchmark then makes that many reads of the map's level keys. And the
+// frames of a game whose file another process holds locked.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene_io/scene_loader.h"
+#include "tests/support/other_process.h"
 
 namespace {
 
@@ -31,6 +35,7 @@ class TempStore {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
+  const fs::path& dir() const { return dir_; }
   zep::PrefStore& operator*() { return *store_; }
   zep::PrefStore* operator->() { return store_.get(); }
 
@@ -119,5 +124,45 @@ void BM_PrefsSetString(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrefsSetString)->Unit(benchmark::kMicrosecond);
+
+// Frames of an App while another process holds the store's write lock: every 30th frame
+// wins a level (a star record and a lock record). "longest_ms" is the slowest frame.
+void BM_PrefsFramesWhileLockedElsewhere(benchmark::State& state) {
+  TempStore seed;
+  const std::string path = (seed.dir() / "locked.sqlite").string();
+  {
+    zep::Log log;
+    zep::PrefStore::open(path, log)->setString("level2", "unlocked");
+  }
+  zep::test::LockHolder other(path);
+  if (!other.held()) {
+    state.SkipWithError("no lock");
+    return;
+  }
+  zep::AppConfig config;
+  config.prefsPath = path;
+  zep::App app(config);
+  app.registerScene("s", [](zep::App&) {});
+  app.loadSceneNow("s");
+  zep::FrameInput in;
+  in.deltaTime = 1.0f / 60.0f;
+  double longest = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (++frame % 30 == 0) {
+      app.prefs().setString("level5star", std::to_string(frame % 3 + 1));
+      app.prefs().setString("level6", "unlocked");
+    }
+    app.frame(in);
+    longest = std::max(
+        longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  state.counters["longest_ms"] = longest;
+  state.counters["waiting"] = static_cast<double>(app.prefs().waitingChanges());
+  other.release();
+}
+BENCHMARK(BM_PrefsFramesWhileLockedElsewhere)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace

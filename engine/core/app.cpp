@@ -88,6 +88,7 @@ void App::frame(const FrameInput& in) {
 
   // 9. Deferred work.
   finishFrame();
+  prefs_->tick();  // preference changes that could not be written yet are retried
   ++time_.frameCount_;
 }
 

@@ -1,8 +1,9 @@
-// The preference store on SQLite. One table, one row per key; every row is loaded at open and
-// reads are served from memory. Each write is one autocommit upsert in WAL mode with
-// synchronous=FULL: the WAL is fsynced at every commit, so a value is on stable storage when
-// set* returns, even across a power cut (NORMAL would only survive an app crash). The file
-// is outside input: its header, integrity and schema are checked before any value is used.
+// Opening the preference store's file on SQLite. One table, one row per key; every row is
+// loaded at open and reads are served from memory (writes: pref_writes.cpp). Each write is one
+// autocommit upsert in WAL mode with synchronous=FULL: the WAL is fsynced at every commit, so a
+// value is on stable storage when set* returns, even across a power cut (NORMAL would only survive
+// an app crash). The file is outside input: its header, integrity and schema are checked before any
+// value is used.
 #include "engine/prefs/pref_store.h"
 
 #include <pwd.h>
@@ -20,6 +21,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/prefs/pref_db.h"
 
 namespace zep {
 
@@ -54,21 +56,6 @@ constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 constexpr const char* kSelectAll = "SELECT key, kind, int_value, text_value FROM prefs";
 
-constexpr int kKindInt = 0;
-constexpr int kKindText = 1;
-
-// What to do with a file that could not be opened as a store.
-enum class Verdict {
-  Ok,
-  MoveAside,  // the file itself is bad: keep it under another name, start fresh
-  NoDisk,     // the file may be fine but cannot be used now (locked, disk full): memory only
-};
-
-struct Outcome {
-  Verdict verdict = Verdict::Ok;
-  std::string reason;
-};
-
 // Errors that say the bytes of the file are bad, as opposed to the disk or another process.
 Verdict verdictFor(int rc) {
   switch (rc) {
@@ -82,9 +69,6 @@ Verdict verdictFor(int rc) {
 Outcome failure(sqlite3* db, int rc, const char* what) {
   return {verdictFor(rc), std::string(what) + ": " + sqlite3_errmsg(db)};
 }
-
-// sqlite3_bind_text binds NULL for a null pointer; an empty view must stay an empty string.
-const char* textOf(std::string_view s) { return s.data() ? s.data() : ""; }
 
 // Runs a statement that returns one text or integer row (PRAGMA journal_mode, quick_check…).
 struct OneRow {
@@ -119,7 +103,10 @@ Outcome checkHeader(const std::string& path) {
   if (st.type() != fs::file_type::regular) return {Verdict::MoveAside, "not a regular file"};
   if (fs::file_size(path, ec) == 0 && !ec) return {};
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {Verdict::MoveAside, std::string("cannot be read: ") + std::strerror(errno)};
+  // A file we may not read says nothing about its bytes: it is left alone.
+  if (!f)
+    return {errno == EACCES || errno == EPERM ? Verdict::NoDisk : Verdict::MoveAside,
+            std::string("cannot be read: ") + std::strerror(errno)};
   unsigned char header[20] = {};
   size_t got = std::fread(header, 1, sizeof header, f);
   std::fclose(f);
@@ -177,28 +164,6 @@ bool moveAside(const std::string& path, std::string& aside, std::string& error) 
 
 }  // namespace
 
-struct PrefStore::Db {
-  sqlite3* handle = nullptr;
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* remove = nullptr;
-  sqlite3_stmt* removeAll = nullptr;
-
-  ~Db() {
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(remove);
-    sqlite3_finalize(removeAll);
-    sqlite3_close_v2(handle);  // the last connection checkpoints and removes the WAL
-  }
-
-  // Opens the file at path as a store and loads its rows into values.
-  Outcome open(const std::string& path, std::map<std::string, Value, std::less<>>& values,
-               Log& log);
-
- private:
-  Outcome checkSchema();
-  Outcome load(std::map<std::string, Value, std::less<>>& values);
-};
-
 Outcome PrefStore::Db::open(const std::string& path,
                             std::map<std::string, Value, std::less<>>& values, Log& log) {
   if (Outcome header = checkHeader(path); header.verdict != Verdict::Ok) return header;
@@ -210,10 +175,10 @@ Outcome PrefStore::Db::open(const std::string& path,
     return {
         existed ? Verdict::MoveAside : Verdict::NoDisk,
         std::string("cannot be opened: ") + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))};
-  if (sqlite3_db_readonly(handle, "main") == 1)
-    return {Verdict::MoveAside, "the file is read-only"};
+  if (sqlite3_db_readonly(handle, "main") == 1) return {Verdict::NoDisk, "the file is read-only"};
   sqlite3_extended_result_codes(handle, 1);
-  // Another copy of the game holding the file waits a little rather than failing at once.
+  // Opening happens once, before the first frame: another copy of the game holding the
+  // file may be waited for a little here. Writes during play never wait (see below).
   sqlite3_busy_timeout(handle, 1000);
   // The file comes from outside: no schema tricks (triggers, views) may run our code paths.
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -226,7 +191,7 @@ Outcome PrefStore::Db::open(const std::string& path,
     return {Verdict::MoveAside, "integrity check failed: " + check.text};
   }
 
-  if (Outcome schema = checkSchema(); schema.verdict != Verdict::Ok) return schema;
+  if (Outcome schema = checkSchema(true); schema.verdict != Verdict::Ok) return schema;
   std::map<std::string, Value, std::less<>> loaded;
   if (Outcome rows = load(loaded); rows.verdict != Verdict::Ok) return rows;
 
@@ -242,16 +207,73 @@ Outcome PrefStore::Db::open(const std::string& path,
     return failure(handle, r, "synchronous mode");
 
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
-      {kUpsert, &upsert}, {kDelete, &remove}, {kDeleteAll, &removeAll}};
+      {kUpsert, &upsert},          {kDelete, &remove},  {kDeleteAll, &removeAll},
+      {"BEGIN IMMEDIATE", &begin}, {"COMMIT", &commit}, {"ROLLBACK", &rollback}};
   for (auto [sql, stmt] : statements) {
     rc = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc != SQLITE_OK) return failure(handle, rc, "preparing statements");
   }
+  // From here on writes happen during frames: a lock held elsewhere fails at once and the
+  // change waits for a later frame instead of freezing this one.
+  sqlite3_busy_timeout(handle, 0);
   values = std::move(loaded);
   return {};
 }
 
-Outcome PrefStore::Db::checkSchema() {
+Outcome PrefStore::Db::openReadOnly(const std::string& path,
+                                    std::map<std::string, Value, std::less<>>& values) {
+  if (Outcome header = checkHeader(path); header.verdict != Verdict::Ok) return header;
+  if (!exists(path)) return {Verdict::NoDisk, "there is no file"};
+  // An immutable open takes no lock and creates no file beside the database, but it does
+  // not see changes still in a WAL (left by a crash: a clean close folds the WAL in). Only
+  // then a plain read-only open is tried first, which reads the WAL through its index.
+  std::error_code ec;
+  const bool walHasChanges = fs::file_size(path + "-wal", ec) > 0 && !ec;
+  std::string uri = "file:";
+  for (char c : path) {  // the path as a URI: '%', '?' and '#' would mean something else
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  Outcome last;
+  for (const char* query : {"?mode=ro", "?immutable=1"}) {
+    if (!walHasChanges && std::strcmp(query, "?mode=ro") == 0) continue;
+    sqlite3_close_v2(handle);
+    handle = nullptr;
+    const int rc = sqlite3_open_v2((uri + query).c_str(), &handle,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+      last = {Verdict::NoDisk, std::string("cannot be opened: ") +
+                                   (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))};
+      continue;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    OneRow check = queryOne(handle, "PRAGMA quick_check(1)");
+    if (check.rc != SQLITE_OK) {
+      last = failure(handle, check.rc, "integrity check");
+      if (last.verdict == Verdict::MoveAside) return last;
+      continue;
+    }
+    if (check.text != "ok") {
+      std::replace(check.text.begin(), check.text.end(), '\n', ' ');
+      return {Verdict::MoveAside, "integrity check failed: " + check.text};
+    }
+    if (Outcome schema = checkSchema(false); schema.verdict != Verdict::Ok) return schema;
+    std::map<std::string, Value, std::less<>> loaded;
+    if (Outcome rows = load(loaded); rows.verdict != Verdict::Ok) return rows;
+    values = std::move(loaded);
+    return {};
+  }
+  return last;
+}
+
+Outcome PrefStore::Db::checkSchema(bool mayInitialise) {
   sqlite3_stmt* stmt = nullptr;
   int rc =
       sqlite3_prepare_v2(handle, "SELECT type, name, sql FROM sqlite_master", -1, &stmt, nullptr);
@@ -278,6 +300,7 @@ Outcome PrefStore::Db::checkSchema() {
   if (version.rc != SQLITE_OK) return failure(handle, version.rc, "reading the header");
 
   if (objects == 0 && app.number == 0 && version.number == 0) {
+    if (!mayInitialise) return {};  // an empty file holds no values
     // A new or empty file: make it ours.
     rc = sqlite3_exec(handle, kInitialise, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -330,7 +353,6 @@ Outcome PrefStore::Db::load(std::map<std::string, Value, std::less<>>& values) {
 }
 
 PrefStore::PrefStore() = default;
-PrefStore::~PrefStore() = default;
 
 std::unique_ptr<PrefStore> PrefStore::inMemory() {
   return std::unique_ptr<PrefStore>(new PrefStore());
@@ -354,16 +376,41 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
     return store;
   }
 
+  const bool hadWal = exists(path + "-wal"), hadShm = exists(path + "-shm");
   auto db = std::make_unique<Db>();
   Outcome first = db->open(path, store->values_, log);
   if (first.verdict == Verdict::NoDisk) {
-    log.write("prefs: cannot use " + path + " (" + first.reason + ")" + memoryOnly);
-    return store;
+    db.reset();
+    // A full disk can fail the open after SQLite made its empty WAL and index files: they
+    // hold nothing and go, so the folder is left as it was found.
+    std::error_code ignored;
+    if (!hadWal && exists(path + "-wal") && fs::file_size(path + "-wal", ignored) == 0) {
+      fs::remove(path + "-wal", ignored);
+      if (!hadShm) fs::remove(path + "-shm", ignored);
+    }
+    // Sound or not, the file cannot be written now. The player's progress in it still
+    // counts: read it without touching it, and keep this run's changes in memory.
+    db = std::make_unique<Db>();
+    Outcome read = db->openReadOnly(path, store->values_);
+    db.reset();
+    if (read.verdict == Verdict::Ok) {
+      log.write("prefs: cannot write " + path + " (" + first.reason +
+                "); its values are read and this run's changes are kept in memory only");
+      store->path_ = path;
+      store->mode_ = Mode::ReadOnly;
+      return store;
+    }
+    if (read.verdict == Verdict::NoDisk) {
+      log.write("prefs: cannot use " + path + " (" + first.reason + ")" + memoryOnly);
+      return store;
+    }
+    first = read;  // it cannot be read either because it is bad
   }
   if (first.verdict == Verdict::MoveAside) {
     // The connection must let go of the file before it is renamed, and must not checkpoint
     // the WAL into it on the way out: the file and its WAL are kept as they were found.
-    if (db->handle) sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (db && db->handle)
+      sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     db.reset();
     std::string aside, error;
     if (!moveAside(path, aside, error)) {
@@ -384,6 +431,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   }
   store->db_ = std::move(db);
   store->path_ = path;
+  store->mode_ = Mode::OnDisk;
   return store;
 }
 
@@ -418,74 +466,6 @@ int PrefStore::getInt(std::string_view key, int fallback) const {
 bool PrefStore::hasKey(std::string_view key) const {
   ++reads_;
   return values_.find(key) != values_.end();
-}
-
-bool PrefStore::setString(std::string_view key, std::string_view value) {
-  auto it = values_.find(key);
-  if (it == values_.end())
-    it = values_.emplace(std::string(key), std::string(value)).first;
-  else
-    it->second = std::string(value);
-  return write(key, it->second);
-}
-
-bool PrefStore::setInt(std::string_view key, int value) {
-  auto it = values_.find(key);
-  if (it == values_.end())
-    it = values_.emplace(std::string(key), value).first;
-  else
-    it->second = value;
-  return write(key, it->second);
-}
-
-bool PrefStore::write(std::string_view key, const Value& value) {
-  if (!db_) return true;
-  sqlite3_stmt* s = db_->upsert;
-  sqlite3_bind_text(s, 1, textOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (const int* i = std::get_if<int>(&value)) {
-    sqlite3_bind_int(s, 2, kKindInt);
-    sqlite3_bind_int(s, 3, *i);
-    sqlite3_bind_null(s, 4);
-  } else {
-    const std::string& text = std::get<std::string>(value);
-    sqlite3_bind_int(s, 2, kKindText);
-    sqlite3_bind_null(s, 3);
-    sqlite3_bind_text(s, 4, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
-  }
-  const int rc = sqlite3_step(s);
-  std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_->handle);
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);  // the bound views must not outlive this call
-  if (rc == SQLITE_DONE) return true;
-  log_->write("prefs: could not write \"" + std::string(key) + "\" to " + path_ + " (" + error +
-              ")");
-  return false;
-}
-
-bool PrefStore::deleteKey(std::string_view key) {
-  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-  if (!db_) return true;
-  sqlite3_stmt* s = db_->remove;
-  sqlite3_bind_text(s, 1, textOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
-  const int rc = sqlite3_step(s);
-  std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_->handle);
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
-  if (rc == SQLITE_DONE) return true;
-  log_->write("prefs: could not delete \"" + std::string(key) + "\" from " + path_ + " (" + error +
-              ")");
-  return false;
-}
-
-bool PrefStore::deleteAll() {
-  values_.clear();
-  if (!db_) return true;
-  const int rc = sqlite3_step(db_->removeAll);
-  std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_->handle);
-  sqlite3_reset(db_->removeAll);
-  if (rc == SQLITE_DONE) return true;
-  log_->write("prefs: could not clear " + path_ + " (" + error + ")");
-  return false;
 }
 
 }  // namespace zep

@@ -1,5 +1,6 @@
 // Progress written in one app run is there in the next one on the same file.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 
@@ -8,8 +9,11 @@
 namespace {
 
 TEST(AppPrefs, SurviveANewAppOnTheSameFile) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "zepholt_app_prefs";
-  std::filesystem::remove_all(dir);
+  // A folder of its own: test programs of other checkouts may run at the same time.
+  std::string tmpl =
+      (std::filesystem::path(testing::TempDir()) / "zepholt_app_prefs-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::filesystem::path dir = tmpl;
   zep::AppConfig config;
   config.prefsPath = (dir / "prefs.sqlite").string();
   {
