@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app.h"
 #include "engine/backend/headless/headless_runner.h"
-#include "engine/core/app.h"
 
 namespace {
 

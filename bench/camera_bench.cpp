@@ -4,7 +4,7 @@
 // around it is not counted.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"

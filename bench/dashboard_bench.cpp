@@ -3,7 +3,7 @@
 // cost of the rest of the frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/render/text_mesh.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/drivetrain.h"

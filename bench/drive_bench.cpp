@@ -7,7 +7,7 @@
 #include <cmath>
 #include <glm/vec2.hpp>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "game/driving/kontrolmobile.h"

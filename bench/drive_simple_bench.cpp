@@ -4,7 +4,7 @@
 // every 20 s of game time, outside the timing, so the machine stays on its ground.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/scene_io/scene_loader.h"
 #include "game/driving/button_true_false.h"
 

@@ -2,7 +2,7 @@
 // a repeating timer on every tenth), on the headless App.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/scene_io/scene_loader.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_world.h"

@@ -2,7 +2,7 @@
 // level_bench).
 #include <benchmark/benchmark.h>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/ui/ui_image.h"
 #include "game/levelflow/pausemenu.h"
 

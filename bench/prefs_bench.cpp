@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene_io/scene_loader.h"

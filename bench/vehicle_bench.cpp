@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_contact.h"

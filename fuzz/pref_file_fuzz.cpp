@@ -22,7 +22,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

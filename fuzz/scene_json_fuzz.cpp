@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
 #include "engine/scene_io/scene_error.h"

@@ -1,21 +1,14 @@
 #include "engine/ads/ads.h"
 
 #include "engine/ads/house_ad_network.h"
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 
 namespace zep {
 
 ZEP_REGISTER(AdOverlay, "AdOverlay") {}
 
-namespace {
-std::string contentDirOf(const App& app) {
-  return app.config().contentDir.empty() ? std::string(ZEPHOLT_CONTENT_DIR)
-                                         : app.config().contentDir;
-}
-}  // namespace
-
-Ads::Ads(App& app) : app_(&app) {
-  auto house = std::make_unique<HouseAdNetwork>(app, contentDirOf(app));
+Ads::Ads(World& app) : app_(&app) {
+  auto house = std::make_unique<HouseAdNetwork>(app, app.contentDir());
   house_ = house.get();
   network_ = std::move(house);
 }
@@ -44,6 +37,6 @@ void Ads::endFrame() {
   }
 }
 
-void AdOverlay::onGui(Gui& gui) { app().system<Ads>().network().drawGui(gui); }
+void AdOverlay::onGui(Gui& gui) { world().system<Ads>().network().drawGui(gui); }
 
 }  // namespace zep

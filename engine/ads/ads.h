@@ -13,7 +13,7 @@
 
 namespace zep {
 
-class App;
+class World;
 class HouseAdNetwork;
 class SceneObject;
 
@@ -21,7 +21,7 @@ class Ads : public System {
  public:
   static constexpr const char* kOverlayName = "AdOverlay";
 
-  explicit Ads(App& app);
+  explicit Ads(World& app);
   ~Ads() override;
 
   AdNetwork& network() { return *network_; }
@@ -35,7 +35,7 @@ class Ads : public System {
   void endFrame() override;
 
  private:
-  App* app_;
+  World* app_;
   std::unique_ptr<AdNetwork> network_;
   HouseAdNetwork* house_ = nullptr;
   Ref<SceneObject> overlay_;

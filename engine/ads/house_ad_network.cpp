@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/ui/gui.h"
 
 namespace zep {
@@ -76,7 +76,7 @@ class HouseAdNetwork::Banner : public BannerView, public std::enable_shared_from
   std::weak_ptr<Link> link_;
 };
 
-HouseAdNetwork::HouseAdNetwork(App& app, const std::string& contentDir)
+HouseAdNetwork::HouseAdNetwork(World& app, const std::string& contentDir)
     : app_(&app), worker_(contentDir + "/ads"), link_(std::make_shared<Link>(Link{this})) {}
 
 HouseAdNetwork::~HouseAdNetwork() { link_->network = nullptr; }

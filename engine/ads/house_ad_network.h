@@ -22,7 +22,7 @@
 
 namespace zep {
 
-class App;
+class World;
 
 struct HouseAdSettings {
   float latencySeconds = 0.5f;  // from the load call until the advert is ready
@@ -34,7 +34,7 @@ struct HouseAdSettings {
 class HouseAdNetwork : public AdNetwork {
  public:
   // Adverts come from contentDir/ads.
-  HouseAdNetwork(App& app, const std::string& contentDir);
+  HouseAdNetwork(World& app, const std::string& contentDir);
   ~HouseAdNetwork() override;
   HouseAdNetwork(const HouseAdNetwork&) = delete;
   HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
@@ -99,7 +99,7 @@ class HouseAdNetwork : public AdNetwork {
   void show(const std::shared_ptr<Interstitial>& ad);
   Interstitial* top() const;
 
-  App* app_;
+  World* app_;
   HouseAdSettings settings_;
   HouseAdWorker worker_;
   std::shared_ptr<Link> link_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/math/euler.h"
 
 namespace zep {
@@ -14,17 +14,17 @@ void AnimationPlayer::awake() {
   int dropped = 0;
   for (auto& c : clips) dropped += c.normalize();
   if (dropped > 0)
-    app().log().write("AnimationPlayer on '" + object().name() + "': dropped " +
-                      std::to_string(dropped) + " keys whose time is not a number");
+    world().log().write("AnimationPlayer on '" + object().name() + "': dropped " +
+                        std::to_string(dropped) + " keys whose time is not a number");
 }
 
 void AnimationPlayer::onEnable() {
-  app().system<AnimationSystem>().add(*this);
+  world().system<AnimationSystem>().add(*this);
   registered_ = true;
 }
 
 void AnimationPlayer::onDisable() {
-  if (registered_) app().system<AnimationSystem>().remove(*this);
+  if (registered_) world().system<AnimationSystem>().remove(*this);
   registered_ = false;
 }
 
@@ -53,8 +53,8 @@ bool AnimationPlayer::play(std::string_view clip) {
     }
   if (!missLogged_) {
     missLogged_ = true;
-    app().log().write("AnimationPlayer on '" + object().name() + "' has no clip '" +
-                      std::string(clip) + "'");
+    world().log().write("AnimationPlayer on '" + object().name() + "' has no clip '" +
+                        std::string(clip) + "'");
   }
   return false;
 }

@@ -59,7 +59,7 @@ class AnimationPlayer : public Component {
 // The animation step: samples every enabled player on an active object once per frame.
 class AnimationSystem : public System {
  public:
-  explicit AnimationSystem(App&) {}
+  explicit AnimationSystem(World&) {}
   void animate(float dt) override;
   void add(AnimationPlayer& player);
   void remove(AnimationPlayer& player);

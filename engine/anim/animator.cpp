@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/two_bone_ik.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/interpolation.h"
 
@@ -49,12 +49,12 @@ void Animator::awake() {
 }
 
 void Animator::onEnable() {
-  app().system<AnimatorSystem>().add(*this);
+  world().system<AnimatorSystem>().add(*this);
   registered_ = true;
 }
 
 void Animator::onDisable() {
-  if (registered_) app().system<AnimatorSystem>().remove(*this);
+  if (registered_) world().system<AnimatorSystem>().remove(*this);
   registered_ = false;
 }
 
@@ -70,7 +70,7 @@ void Animator::setBool(std::string_view name, bool value) {
       p.value = value;
       return;
     }
-  app().log().write("Animator on '" + object().path() + "': no parameter '" + std::string(name) +
+  world().log().write("Animator on '" + object().path() + "': no parameter '" + std::string(name) +
                     "', added");
   parameters.push_back({std::string(name), value, {}, {}, {}});
   applied_.push_back(-1);

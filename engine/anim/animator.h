@@ -79,7 +79,7 @@ class Animator : public Component {
 // solve after the behaviours' IK callback.
 class AnimatorSystem : public System {
  public:
-  explicit AnimatorSystem(App&) {}
+  explicit AnimatorSystem(World&) {}
   void animate(float dt) override;
   void afterAnimatorIk() override;
   void add(Animator& animator);

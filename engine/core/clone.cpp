@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "engine/core/app.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 namespace zep {
 
@@ -14,8 +14,8 @@ struct CloneMap {
   std::unordered_map<const Component*, Component*> components;
 };
 
-std::shared_ptr<SceneObject> copyTree(App& app, const SceneObject& from, CloneMap& map) {
-  auto to = SceneObject::createDetached(app, from.name());
+std::shared_ptr<SceneObject> copyTree(World& world, const SceneObject& from, CloneMap& map) {
+  auto to = SceneObject::createDetached(world, from.name());
   to->setTag(from.tag());
   to->setLayer(from.layer());
   to->setActive(from.activeSelf());
@@ -30,7 +30,7 @@ std::shared_ptr<SceneObject> copyTree(App& app, const SceneObject& from, CloneMa
     to->attachComponent(std::move(copy));
   }
   for (const auto& child : from.children()) {
-    auto childCopy = copyTree(app, *child, map);
+    auto childCopy = copyTree(world, *child, map);
     childCopy->setParent(to.get(), false);
   }
   return to;
@@ -66,9 +66,9 @@ void remap(void* address, const FieldType& type, const CloneMap& map) {
 
 }  // namespace
 
-std::shared_ptr<SceneObject> cloneTree(App& app, const SceneObject& original) {
+std::shared_ptr<SceneObject> cloneTree(World& world, const SceneObject& original) {
   CloneMap map;
-  auto root = copyTree(app, original, map);
+  auto root = copyTree(world, original, map);
   for (const auto& [from, to] : map.components) {
     void* self = to->type().self(*to);
     for (const FieldDesc& f : to->type().fields) remap(f.in(self), *f.type, map);

@@ -7,9 +7,9 @@
 
 namespace zep {
 
-class App;
+class World;
 class SceneObject;
 
-std::shared_ptr<SceneObject> cloneTree(App& app, const SceneObject& original);
+std::shared_ptr<SceneObject> cloneTree(World& world, const SceneObject& original);
 
 }  // namespace zep

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 
 namespace zep {
 
@@ -34,12 +34,13 @@ const ComponentType* ComponentRegistry::find(std::string_view name) {
 const std::vector<const ComponentType*>& ComponentRegistry::all() { return registry(); }
 
 Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
 App& Component::app() const { return object_->app(); }
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (object_ && object_->inScene()) app().lifecycle().componentEnabledChanged(*this);
+  if (object_ && object_->inScene()) world().lifecycle().componentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -47,20 +48,22 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineId Component::startRoutine(Routine routine) {
-  return app().routines().start(*this, std::move(routine));
+  return world().routines().start(*this, std::move(routine));
 }
-void Component::stopRoutine(RoutineId id) { app().routines().stop(id); }
-void Component::stopAllRoutines() { app().routines().stopAll(*this); }
+void Component::stopRoutine(RoutineId id) { world().routines().stop(id); }
+void Component::stopAllRoutines() { world().routines().stopAll(*this); }
 
 void Component::invokeRepeating(std::string name, std::function<void()> call, float delay,
                                 float period) {
-  app().timers().add(*this, std::move(name), std::move(call), delay, period);
+  world().timers().add(*this, std::move(name), std::move(call), delay, period);
 }
 void Component::invoke(std::string name, std::function<void()> call, float delay) {
-  app().timers().add(*this, std::move(name), std::move(call), delay, 0);
+  world().timers().add(*this, std::move(name), std::move(call), delay, 0);
 }
-void Component::cancelInvoke(std::string_view name) { app().timers().cancel(*this, name); }
-void Component::cancelInvoke() { app().timers().cancelAll(*this); }
-bool Component::isInvoking(std::string_view name) const { return app().timers().has(*this, name); }
+void Component::cancelInvoke(std::string_view name) { world().timers().cancel(*this, name); }
+void Component::cancelInvoke() { world().timers().cancelAll(*this); }
+bool Component::isInvoking(std::string_view name) const {
+  return world().timers().has(*this, name);
+}
 
 }  // namespace zep

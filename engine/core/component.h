@@ -27,6 +27,7 @@
 namespace zep {
 
 class App;
+class World;
 class Collider;
 class Gui;
 class SceneObject;
@@ -81,6 +82,9 @@ class Component : public Object {
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const;
+  // The world of its object; app() is the same seen as the whole App, for game code
+  // (engine modules below the App use world()).
+  World& world() const;
   App& app() const;
 
   // Enabled flag: a disabled component's per-frame callbacks stop; onDisable/onEnable fire

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 namespace zep {
 
@@ -131,7 +131,7 @@ void Lifecycle::objectDeactivated(SceneObject& root) {
     for (size_t i = 0; i < o.components().size(); ++i) {
       Component& c = *o.components()[i];
       disable(c);
-      app_->routines().stopAll(c);
+      world_->routines().stopAll(c);
     }
   });
 }
@@ -158,8 +158,8 @@ void Lifecycle::componentDestroying(Component& c) {
   if (c.awoken_ && (c.type().callbacks & kOnDestroy))
     invoke(c, "onDestroy", [](Component& x) { x.onDestroy(); });
   c.destroyed_ = true;
-  app_->routines().stopAll(c);
-  app_->timers().cancelAll(c);
+  world_->routines().stopAll(c);
+  world_->timers().cancelAll(c);
 }
 
 void Lifecycle::compact() {
@@ -171,13 +171,13 @@ void Lifecycle::compact() {
 void Lifecycle::reportMissing(Component& c, const char* what) {
   if (c.missingLogged_) return;
   c.missingLogged_ = true;
-  app_->log().write("MissingReference: " + c.type().name + " on '" + c.object().path() +
-                    "' used an empty reference in " + what + "; the callback stopped there");
+  world_->log().write("MissingReference: " + c.type().name + " on '" + c.object().path() +
+                      "' used an empty reference in " + what + "; the callback stopped there");
 }
 
 void Lifecycle::reportError(Component& c, const char* what, const char* message) {
-  app_->log().write("Error: " + c.type().name + " on '" + c.object().path() + "' in " + what +
-                    ": " + message);
+  world_->log().write("Error: " + c.type().name + " on '" + c.object().path() + "' in " + what +
+                      ": " + message);
 }
 
 }  // namespace zep

@@ -20,14 +20,14 @@
 
 namespace zep {
 
-class App;
+class World;
 class SceneObject;
 
 enum class FrameList { FixedUpdate, Update, LateUpdate, Gui, AnimatorIk, Count };
 
 class Lifecycle {
  public:
-  explicit Lifecycle(App& app) : app_(&app) {}
+  explicit Lifecycle(World& world) : world_(&world) {}
 
   // Calls fn(component) as a callback named `what` (for the log).
   template <class Fn>
@@ -86,7 +86,7 @@ class Lifecycle {
   void addToLists(Component& c);
   void removeFromLists(Component& c);
 
-  App* app_;
+  World* world_;
   std::vector<Component*> lists_[static_cast<int>(FrameList::Count)];
   std::vector<Component*> startQueue_;
   int walking_ = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 
 namespace zep {
 
@@ -29,8 +29,8 @@ void RoutineScheduler::suspend(Routine::Handle h, WaitKind kind, float seconds) 
   for (auto& e : entries_) {
     if (e.id != id) continue;
     e.kind = kind;
-    e.wakeAt = app_->time().time() + seconds;
-    e.frame = app_->time().frameCount();
+    e.wakeAt = world_->time().time() + seconds;
+    e.frame = world_->time().frameCount();
     e.generation = generation_;
     e.waiting = true;
     return;
@@ -52,11 +52,11 @@ void RoutineScheduler::resume(size_t index) {
       try {
         std::rethrow_exception(h.promise().error);
       } catch (const MissingReference&) {
-        app_->lifecycle().reportMissing(owner, "a routine");
+        world_->lifecycle().reportMissing(owner, "a routine");
       } catch (const std::exception& ex) {
-        app_->lifecycle().reportError(owner, "a routine", ex.what());
+        world_->lifecycle().reportError(owner, "a routine", ex.what());
       } catch (...) {
-        app_->lifecycle().reportError(owner, "a routine", "unknown error");
+        world_->lifecycle().reportError(owner, "a routine", "unknown error");
       }
     }
     e->cancelled = true;
@@ -101,8 +101,8 @@ size_t RoutineScheduler::runningFor(const Component& owner) const {
 
 void RoutineScheduler::runPass(bool endOfFrame) {
   ++generation_;
-  const std::int64_t frame = app_->time().frameCount();
-  const double now = app_->time().time();
+  const std::int64_t frame = world_->time().frameCount();
+  const double now = world_->time().time();
   ++depth_;
   const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -9,12 +9,12 @@
 
 namespace zep {
 
-class App;
+class World;
 class Component;
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(App& app) : app_(&app) {}
+  explicit RoutineScheduler(World& world) : world_(&world) {}
   ~RoutineScheduler();
 
   RoutineId start(Component& owner, Routine routine);
@@ -47,7 +47,7 @@ class RoutineScheduler {
   void runPass(bool endOfFrame);
   void sweep();
 
-  App* app_;
+  World* world_;
   std::vector<Entry> entries_;
   RoutineId nextId_ = 1;
   std::uint64_t generation_ = 0;

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 
 namespace zep {
 
-SceneObject::SceneObject(App& app, std::string name)
-    : app_(&app), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
-std::shared_ptr<SceneObject> SceneObject::createDetached(App& app, std::string name) {
-  return std::make_shared<SceneObject>(app, std::move(name));
+std::shared_ptr<SceneObject> SceneObject::createDetached(World& world, std::string name) {
+  return std::make_shared<SceneObject>(world, std::move(name));
 }
+
+App& SceneObject::app() const { return world_->app(); }
 
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)
@@ -27,9 +29,9 @@ void SceneObject::setActive(bool active) {
   activeSelf_ = active;
   if (!inScene_ || !parentActive) return;
   if (active)
-    app_->lifecycle().objectActivated(*this);
+    world_->lifecycle().objectActivated(*this);
   else
-    app_->lifecycle().objectDeactivated(*this);
+    world_->lifecycle().objectDeactivated(*this);
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
@@ -44,26 +46,26 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
   } else if (inScene_) {
-    auto& roots = app_->roots_;
+    auto& roots = world_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), self), roots.end());
   }
   parent_ = parent;
   if (parent_)
     parent_->children_.push_back(self);
   else if (inScene_)
-    app_->roots_.push_back(self);
+    world_->roots_.push_back(self);
   if (keepWorldPose) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);
   }
   if (!inScene_ && parent_ && parent_->inScene_) {
     // A detached tree hung under a live object enters the scene.
-    App::setInScene(*this, true);
-    app_->lifecycle().enterScene(*this);
+    World::setInScene(*this, true);
+    world_->lifecycle().enterScene(*this);
   } else if (inScene_) {
     const bool nowActive = activeInHierarchy();
-    if (wasActive && !nowActive) app_->lifecycle().objectDeactivated(*this);
-    if (!wasActive && nowActive) app_->lifecycle().objectActivated(*this);
+    if (wasActive && !nowActive) world_->lifecycle().objectDeactivated(*this);
+    if (!wasActive && nowActive) world_->lifecycle().objectActivated(*this);
   }
 }
 
@@ -101,7 +103,7 @@ Component& SceneObject::addComponent(const ComponentType& type) {
 void SceneObject::attachComponent(std::shared_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(component);
-  if (inScene_) app_->lifecycle().componentAdded(*component);
+  if (inScene_) world_->lifecycle().componentAdded(*component);
 }
 
 Component* SceneObject::getComponent(std::string_view typeName) const {

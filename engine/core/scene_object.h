@@ -15,20 +15,24 @@
 namespace zep {
 
 class App;
+class World;
 
 class SceneObject : public Object {
  public:
   // Use App::createObject / SceneObject::createDetached; objects are always shared-owned.
-  SceneObject(App& app, std::string name);
+  SceneObject(World& world, std::string name);
   ~SceneObject() override;
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
   // An object outside any scene (a template): no callbacks run until it is cloned or
   // attached with App::addToScene.
-  static std::shared_ptr<SceneObject> createDetached(App& app, std::string name);
+  static std::shared_ptr<SceneObject> createDetached(World& world, std::string name);
 
-  App& app() const { return *app_; }
+  // The world this object belongs to; app() is the same seen as the whole App (complete
+  // only where engine/app/app.h is included, which modules below the App cannot do).
+  World& world() const { return *world_; }
+  App& app() const;
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
@@ -104,11 +108,11 @@ class SceneObject : public Object {
   }
 
  private:
-  friend class App;
+  friend class World;
   friend class Lifecycle;
   friend class Transform;
 
-  App* app_;
+  World* world_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

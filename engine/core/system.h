@@ -1,10 +1,10 @@
 // An engine service that takes part in the frame (physics, animation, audio, rendering…).
-// Systems are created on first use through App::system<T>() and live as long as the App.
+// Systems are created on first use through World::system<T>() and live as long as the App.
 #pragma once
 
 namespace zep {
 
-class App;
+class World;
 
 class System {
  public:

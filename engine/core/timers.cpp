@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 
 namespace zep {
 
 void Timers::add(Component& owner, std::string name, std::function<void()> call, float delay,
                  float period) {
   timers_.push_back(Timer{&owner, std::move(name), std::move(call),
-                          app_->time().time() + static_cast<double>(delay), period, false});
+                          world_->time().time() + static_cast<double>(delay), period, false});
 }
 
 void Timers::cancel(const Component& owner, std::string_view name) {
@@ -29,7 +29,7 @@ bool Timers::has(const Component& owner, std::string_view name) const {
 }
 
 void Timers::runDue() {
-  const double now = app_->time().time();
+  const double now = world_->time().time();
   running_ = true;
   // Timers added by a call wait for the next frame; index walk because calls may add.
   const size_t n = timers_.size();
@@ -43,7 +43,7 @@ void Timers::runDue() {
       else
         t.cancelled = true;
       // The deque keeps `t` in place while the call adds timers.
-      app_->lifecycle().invoke(*t.owner, t.name.c_str(), [&t](Component&) { t.call(); });
+      world_->lifecycle().invoke(*t.owner, t.name.c_str(), [&t](Component&) { t.call(); });
     }
   }
   running_ = false;

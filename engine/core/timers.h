@@ -10,12 +10,12 @@
 
 namespace zep {
 
-class App;
+class World;
 class Component;
 
 class Timers {
  public:
-  explicit Timers(App& app) : app_(&app) {}
+  explicit Timers(World& world) : world_(&world) {}
 
   void add(Component& owner, std::string name, std::function<void()> call, float delay,
            float period);  // period <= 0: once
@@ -33,7 +33,7 @@ class Timers {
     float period;
     bool cancelled;
   };
-  App* app_;
+  World* world_;
   std::deque<Timer> timers_;
   bool running_ = false;
 };

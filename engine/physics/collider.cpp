@@ -2,7 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
 
@@ -22,7 +22,7 @@ RigidBody* Collider::attachedRigidbody() const {
   return state_.body;
 }
 
-void Collider::onEnable() { app().system<PhysicsWorld>().add(*this); }
+void Collider::onEnable() { world().system<PhysicsWorld>().add(*this); }
 
 void Collider::onDisable() {
   if (state_.live && state_.world) state_.world->remove(*this);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
@@ -46,7 +46,7 @@ glm::vec3 velocityBefore(const Collider& c) {
 
 // Room for a busy level from the start, so that a truck meeting a new volume or a crate
 // mid-level does not have to grow the buffers in that step.
-ContactEvents::ContactEvents(App& app) : app_(&app) {
+ContactEvents::ContactEvents(World& app) : app_(&app) {
   constexpr std::size_t kPairs = 256, kPoints = 1024;
   for (auto* v : {&previous_, &current_, &scratchPairs_}) v->reserve(kPairs);
   for (auto* v : {&previousPoints_, &currentPoints_, &scratchPoints_}) v->reserve(kPoints);

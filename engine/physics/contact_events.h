@@ -16,13 +16,13 @@ class btDispatcher;
 
 namespace zep {
 
-class App;
+class World;
 class Collider;
 class Object;
 
 class ContactEvents {
  public:
-  explicit ContactEvents(App& app);
+  explicit ContactEvents(World& app);
 
   // Reads the touching pairs after a Bullet step.
   void collect(btDispatcher& dispatcher);
@@ -65,7 +65,7 @@ class ContactEvents {
   void sendCollision(const Pair& p, const std::vector<RawPoint>& points, bool toA, Phase phase);
   void purge(Collider& c);
 
-  App* app_;
+  World* app_;
   std::vector<Pair> previous_, current_;
   std::vector<RawPoint> previousPoints_, currentPoints_;
   std::vector<Pair> scratchPairs_;

@@ -2,7 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_bullet.h"
 #include "engine/physics/rigid_body.h"
@@ -29,7 +29,7 @@ Joint::~Joint() {
   if (state_.live && state_.world) state_.world->remove(*this);
 }
 
-void Joint::onEnable() { app().system<PhysicsWorld>().add(*this); }
+void Joint::onEnable() { world().system<PhysicsWorld>().add(*this); }
 
 void Joint::onDisable() {
   if (state_.live && state_.world) state_.world->remove(*this);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/exact_ray.h"
@@ -92,7 +92,7 @@ btTransform physics::objectTransformOf(const RigidBody& b) {
 
 // --- life of the world -------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(App& app) : app_(&app), events_(app) {
+PhysicsWorld::PhysicsWorld(World& app) : app_(&app), events_(app) {
   layerMasks_.fill(kAllLayers);
   gContactAddedCallback = &combineMaterials;
   createBullet();

@@ -34,7 +34,7 @@ class btDiscreteDynamicsWorld;
 
 namespace zep {
 
-class App;
+class World;
 class Collider;
 class Joint;
 class RigidBody;
@@ -46,12 +46,12 @@ class PhysicsWorld : public System {
   static constexpr std::uint32_t kAllLayers = 0xffffffffu;
   static constexpr float kStep = 0.02f;
 
-  explicit PhysicsWorld(App& app);
+  explicit PhysicsWorld(World& app);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  App& app() const { return *app_; }
+  World& world() const { return *app_; }
 
   void setGravity(glm::vec3 g);
   glm::vec3 gravity() const { return gravity_; }
@@ -116,7 +116,7 @@ class PhysicsWorld : public System {
   void reinsertAll();
   void applyFilter(btCollisionObject& o, int layer);
 
-  App* app_;
+  World* app_;
   std::unique_ptr<Bullet> bt_;
   glm::vec3 gravity_{0, -9.81f, 0};
   std::array<std::uint32_t, kLayerCount> layerMasks_;

@@ -2,7 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
 
@@ -27,7 +27,7 @@ RigidBody::~RigidBody() {
   if (state_.live && state_.world) state_.world->remove(*this);
 }
 
-void RigidBody::onEnable() { app().system<PhysicsWorld>().add(*this); }
+void RigidBody::onEnable() { world().system<PhysicsWorld>().add(*this); }
 
 void RigidBody::onDisable() {
   if (state_.live && state_.world) state_.world->remove(*this);

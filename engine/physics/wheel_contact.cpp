@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 
 namespace zep {
@@ -50,7 +50,7 @@ WheelContact::~WheelContact() {
   if (state_.live && state_.world) state_.world->remove(*this);
 }
 
-void WheelContact::onEnable() { app().system<PhysicsWorld>().add(*this); }
+void WheelContact::onEnable() { world().system<PhysicsWorld>().add(*this); }
 
 void WheelContact::onDisable() {
   if (state_.live && state_.world) state_.world->remove(*this);

@@ -8,8 +8,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <numbers>
 
-#include "engine/core/app.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 
 namespace zep {
 namespace {
@@ -45,7 +45,7 @@ ZEP_REGISTER(Camera, "Camera") {
   f.field("viewport", &Camera::viewport);
 }
 
-Camera* Camera::main(App& app) {
+Camera* Camera::main(World& app) {
   const Cameras* cameras = app.findSystem<Cameras>();
   return cameras ? cameras->main() : nullptr;
 }
@@ -61,7 +61,7 @@ Rect Camera::pixelRect(int screenWidth, int screenHeight) const {
 }
 
 Rect Camera::pixelRect() const {
-  const Input& in = app().input();
+  const Input& in = object().world().input();
   return pixelRect(in.screenWidth(), in.screenHeight());
 }
 
@@ -82,7 +82,7 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 world, int screenWidth, int scree
 }
 
 glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const {
-  const Input& in = app().input();
+  const Input& in = object().world().input();
   return worldToScreenPoint(world, in.screenWidth(), in.screenHeight());
 }
 
@@ -104,7 +104,7 @@ glm::vec3 Camera::screenToWorldPoint(glm::vec3 screen, int screenWidth, int scre
 }
 
 glm::vec3 Camera::screenToWorldPoint(glm::vec3 screen) const {
-  const Input& in = app().input();
+  const Input& in = object().world().input();
   return screenToWorldPoint(screen, in.screenWidth(), in.screenHeight());
 }
 
@@ -116,7 +116,7 @@ Ray Camera::screenPointToRay(glm::vec2 screen, int screenWidth, int screenHeight
 }
 
 Ray Camera::screenPointToRay(glm::vec2 screen) const {
-  const Input& in = app().input();
+  const Input& in = object().world().input();
   return screenPointToRay(screen, in.screenWidth(), in.screenHeight());
 }
 
@@ -133,10 +133,10 @@ glm::mat4 Camera::projectionMatrix(float aspectRatio) const {
   return glm::perspectiveLH_NO(fov, aspectRatio > 0 ? aspectRatio : 1.0f, nearZ, farZ);
 }
 
-void Camera::onEnable() { app().system<Cameras>().add(*this); }
+void Camera::onEnable() { world().system<Cameras>().add(*this); }
 
 void Camera::onDisable() {
-  if (auto* cameras = app().findSystem<Cameras>()) cameras->remove(*this);
+  if (auto* cameras = world().findSystem<Cameras>()) cameras->remove(*this);
 }
 
 void Cameras::add(Camera& camera) {

@@ -44,7 +44,7 @@ class Camera : public Component {
 
   // The camera with the highest depth among the enabled ones on active objects; nullptr
   // when there is none.
-  static Camera* main(App& app);
+  static Camera* main(World& app);
 
   // The viewport in screen pixels (clipped to the screen).
   Rect pixelRect(int screenWidth, int screenHeight) const;
@@ -73,11 +73,11 @@ class Camera : public Component {
   void onDisable() override;
 };
 
-// The live cameras of one App, in enabling order. Reached through App::system<Cameras>();
+// The live cameras of one App, in enabling order. Reached through World::system<Cameras>();
 // renderers read it, Camera::main asks it.
 class Cameras : public System {
  public:
-  explicit Cameras(App&) { live_.reserve(8); }
+  explicit Cameras(World&) { live_.reserve(8); }
   void add(Camera& camera);
   void remove(Camera& camera);
   std::span<Camera* const> live() const { return live_; }

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 
 namespace zep {
 
@@ -51,7 +51,7 @@ bool isContentTextureName(std::string_view name) {
   return true;
 }
 
-void useContentTextures(App& app, const std::string& contentDir) {
+void useContentTextures(World& app, const std::string& contentDir) {
   app.textures().setLoader(
       [folder = contentDir + "/textures/"](std::string_view name) -> std::shared_ptr<const Image> {
         if (!isContentTextureName(name)) return nullptr;

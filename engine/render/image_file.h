@@ -12,7 +12,7 @@
 
 namespace zep {
 
-class App;
+class World;
 
 // The decoded picture, or nullptr when the file is missing or not an image we can read.
 std::shared_ptr<const Image> loadImageFile(const std::string& path);
@@ -24,6 +24,6 @@ bool isContentTextureName(std::string_view name);
 
 // Points the App's texture registry at contentDir/textures: an unknown name NAME is looked
 // up as NAME.png there (names that fail isContentTextureName are never looked up).
-void useContentTextures(App& app, const std::string& contentDir);
+void useContentTextures(World& app, const std::string& contentDir);
 
 }  // namespace zep

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/app.h"
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/scene_io/scene_error.h"
 
 namespace zep {

@@ -26,7 +26,7 @@
 
 namespace zep {
 
-class App;
+class World;
 
 struct PendingReference {
   void* address = nullptr;  // the Ref<…> member
@@ -37,7 +37,7 @@ struct PendingReference {
 };
 
 struct FieldReadContext {
-  App& app;
+  World& app;
   const std::string& file;
   JsonPath& path;  // where `value` sits; the reader pushes and pops below it
   std::vector<PendingReference>& pending;

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/render/image_file.h"
 #include "engine/scene_io/field_reader.h"
 #include "engine/scene_io/scene_error.h"
@@ -38,7 +38,7 @@ bool among(std::string_view key, std::initializer_list<std::span<const std::stri
 
 class TreeBuilder {
  public:
-  TreeBuilder(App& app) : app_(app), templates_(app.system<SceneTemplates>()) {}
+  TreeBuilder(World& app) : app_(app), templates_(app.system<SceneTemplates>()) {}
 
   std::vector<std::shared_ptr<SceneObject>> scene(const json& doc, const std::string& file) {
     Scope scope;
@@ -385,30 +385,30 @@ class TreeBuilder {
     scope.pending.clear();
   }
 
-  App& app_;
+  World& app_;
   SceneTemplates& templates_;
   std::vector<std::string> stack_;  // templates being built, outermost first
 };
 
 }  // namespace
 
-std::vector<std::shared_ptr<SceneObject>> buildScene(App& app, const json& doc,
+std::vector<std::shared_ptr<SceneObject>> buildScene(World& app, const json& doc,
                                                      const std::string& file) {
   TreeBuilder builder(app);
   return builder.scene(doc, file);
 }
 
-void loadSceneText(App& app, std::string_view text, const std::string& file) {
+void loadSceneText(World& app, std::string_view text, const std::string& file) {
   const json doc = parseSceneJson(text, file);
   for (auto& root : buildScene(app, doc, file)) app.addToScene(std::move(root));
 }
 
-void loadSceneFile(App& app, const std::string& path) {
+void loadSceneFile(World& app, const std::string& path) {
   const json doc = readSceneJsonFile(path);
   for (auto& root : buildScene(app, doc, path)) app.addToScene(std::move(root));
 }
 
-std::shared_ptr<SceneObject> buildTemplate(App& app, std::string_view name) {
+std::shared_ptr<SceneObject> buildTemplate(World& app, std::string_view name) {
   TreeBuilder builder(app);
   try {
     return builder.instance(name, {});
@@ -419,11 +419,11 @@ std::shared_ptr<SceneObject> buildTemplate(App& app, std::string_view name) {
   }
 }
 
-SceneObject& instantiateTemplate(App& app, std::string_view name, SceneObject* parent) {
+SceneObject& instantiateTemplate(World& app, std::string_view name, SceneObject* parent) {
   return app.addToScene(buildTemplate(app, name), parent);
 }
 
-int registerContentScenes(App& app, const std::string& contentDir) {
+int registerContentScenes(World& app, const std::string& contentDir) {
   namespace fs = std::filesystem;
   app.system<SceneTemplates>().setDirectory(contentDir + "/prefabs");
   useContentTextures(app, contentDir);
@@ -434,7 +434,7 @@ int registerContentScenes(App& app, const std::string& contentDir) {
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
     std::string path = f.string();
-    app.registerScene(f.stem().string(), [path](App& a) { loadSceneFile(a, path); });
+    app.registerScene(f.stem().string(), [path](World& a) { loadSceneFile(a, path); });
   }
   return static_cast<int>(files.size());
 }

@@ -25,24 +25,24 @@
 
 namespace zep {
 
-class App;
+class World;
 class SceneObject;
 
 // The scene's root objects, built detached (nothing wakes, nothing is in the scene).
-std::vector<std::shared_ptr<SceneObject>> buildScene(App& app, const nlohmann::json& doc,
+std::vector<std::shared_ptr<SceneObject>> buildScene(World& app, const nlohmann::json& doc,
                                                      const std::string& file);
 // Parses and builds, then adds every root to the App's current scene (which wakes them).
-void loadSceneText(App& app, std::string_view text, const std::string& file);
-void loadSceneFile(App& app, const std::string& path);
+void loadSceneText(World& app, std::string_view text, const std::string& file);
+void loadSceneFile(World& app, const std::string& path);
 
 // A template's tree, detached; uses the App's SceneTemplates. Throws SceneError.
-std::shared_ptr<SceneObject> buildTemplate(App& app, std::string_view name);
+std::shared_ptr<SceneObject> buildTemplate(World& app, std::string_view name);
 // The same, placed in the current scene under parent (or as a root) and woken.
-SceneObject& instantiateTemplate(App& app, std::string_view name, SceneObject* parent = nullptr);
+SceneObject& instantiateTemplate(World& app, std::string_view name, SceneObject* parent = nullptr);
 
 // Registers every content/scenes/*.json as a scene of that name (loaded from the file each
 // time it is loaded), content/prefabs/ as the template folder and content/textures/ as
 // where pictures named by scenes are found (NAME.png). Returns how many scenes.
-int registerContentScenes(App& app, const std::string& contentDir);
+int registerContentScenes(World& app, const std::string& contentDir);
 
 }  // namespace zep

@@ -16,7 +16,7 @@
 
 namespace zep {
 
-class App;
+class World;
 
 // Parses the text of a scene or template file (comments allowed); refuses text that is not
 // JSON with a SceneError giving the line and column.
@@ -31,7 +31,7 @@ class SceneTemplates : public System {
     nlohmann::json root;
   };
 
-  explicit SceneTemplates(App&) {}
+  explicit SceneTemplates(World&) {}
 
   // The folder of NAME.json template files (empty: none).
   void setDirectory(std::string dir) { dir_ = std::move(dir); }

@@ -3,7 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
 
@@ -14,7 +15,9 @@ namespace {
 // Which object each pointer pressed. Slots are reused, so steady play allocates nothing.
 class PointerPresses : public System {
  public:
-  explicit PointerPresses(App& app) : app_(&app) { slots_.reserve(16); }
+  explicit PointerPresses(World&) { slots_.reserve(16); }
+
+  void useGui(Gui& gui) { gui_ = &gui; }
 
   void press(int pointer, SceneObject& target) {
     Slot* free = nullptr;
@@ -50,7 +53,7 @@ class PointerPresses : public System {
       s.used = false;
       s.target.reset();
     }
-    app_->gui().resetInteraction();
+    if (gui_) gui_->resetInteraction();
   }
 
  private:
@@ -59,7 +62,7 @@ class PointerPresses : public System {
     int pointer = 0;
     std::weak_ptr<Object> target;
   };
-  App* app_;
+  Gui* gui_ = nullptr;
   std::vector<Slot> slots_;
 };
 
@@ -67,7 +70,7 @@ class PointerPresses : public System {
 constexpr int kMousePointer = -0x7FFF;
 
 template <class Call>
-void notify(App& app, SceneObject& object, const char* what, Call call) {
+void notify(World& app, SceneObject& object, const char* what, Call call) {
   // By index: a handler may add components to its own object.
   const auto& components = object.components();
   for (size_t i = 0; i < components.size(); ++i) {
@@ -77,7 +80,7 @@ void notify(App& app, SceneObject& object, const char* what, Call call) {
   }
 }
 
-void pointerDown(App& app, const UiElements& elements, PointerPresses& presses, int pointer,
+void pointerDown(World& app, const UiElements& elements, PointerPresses& presses, int pointer,
                  glm::vec2 position) {
   UiImage* hit = elements.topmostAt(position);
   if (!hit) {
@@ -90,7 +93,7 @@ void pointerDown(App& app, const UiElements& elements, PointerPresses& presses, 
   notify(app, object, "onPointerDown", [](Component& c) { c.onPointerDown(); });
 }
 
-void pointerUp(App& app, PointerPresses& presses, int pointer) {
+void pointerUp(World& app, PointerPresses& presses, int pointer) {
   std::shared_ptr<Object> target = presses.release(pointer);
   auto* object = static_cast<SceneObject*>(target.get());
   if (!object) return;  // destroyed since the press
@@ -99,13 +102,14 @@ void pointerUp(App& app, PointerPresses& presses, int pointer) {
 
 }  // namespace
 
-void dispatchPointerEvents(App& app) {
+void dispatchPointerEvents(World& app, Gui& gui) {
   const Input& input = app.input();
   const bool mouse = !app.device().isMobile();
   // Both are made in the first frame whatever happens: the presses also reset the GUI on
   // scene changes, and an element first enabled from inside a system's step (a contact
   // callback) must not create a system while the App walks its systems.
   PointerPresses& presses = app.system<PointerPresses>();
+  presses.useGui(gui);
   UiElements& elements = app.system<UiElements>();
   for (const Touch& t : input.touches()) {
     if (t.phase == TouchPhase::Began)

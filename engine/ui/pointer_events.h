@@ -14,8 +14,10 @@
 
 namespace zep {
 
-class App;
+class Gui;
+class World;
 
-void dispatchPointerEvents(App& app);
+// `gui` is the one whose interaction a scene change resets.
+void dispatchPointerEvents(World& world, Gui& gui);
 
 }  // namespace zep

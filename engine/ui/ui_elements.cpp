@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
@@ -20,7 +20,7 @@ void removeFrom(std::vector<T*>& list, T& item) {
 }
 }  // namespace
 
-UiElements::UiElements(App& app) : app_(&app) {
+UiElements::UiElements(World& app) : app_(&app) {
   images_.reserve(64);
   texts_.reserve(64);
 }

@@ -12,13 +12,13 @@
 
 namespace zep {
 
-class App;
+class World;
 class UiImage;
 class UiText;
 
 class UiElements : public System {
  public:
-  explicit UiElements(App& app);
+  explicit UiElements(World& app);
 
   void add(UiImage& image);
   void remove(UiImage& image);
@@ -33,7 +33,7 @@ class UiElements : public System {
   UiImage* topmostAt(glm::vec2 screenPoint) const;
 
  private:
-  App* app_;
+  World* app_;
   std::vector<UiImage*> images_;
   std::vector<UiText*> texts_;
 };

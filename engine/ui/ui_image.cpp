@@ -1,6 +1,6 @@
 #include "engine/ui/ui_image.h"
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui_elements.h"
 
 namespace zep {
@@ -29,14 +29,14 @@ Rect UiImage::screenRect(int screenWidth, int screenHeight) const {
 
 bool UiImage::hitTest(glm::vec2 screenPoint) const {
   if (!isActiveAndEnabled()) return false;
-  const Input& input = app().input();
+  const Input& input = world().input();
   return screenRect(input.screenWidth(), input.screenHeight()).contains(screenPoint);
 }
 
-void UiImage::onEnable() { app().system<UiElements>().add(*this); }
+void UiImage::onEnable() { world().system<UiElements>().add(*this); }
 
 void UiImage::onDisable() {
-  if (auto* elements = app().findSystem<UiElements>()) elements->remove(*this);
+  if (auto* elements = world().findSystem<UiElements>()) elements->remove(*this);
 }
 
 }  // namespace zep

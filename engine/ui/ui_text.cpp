@@ -1,6 +1,6 @@
 #include "engine/ui/ui_text.h"
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui_elements.h"
 
 namespace zep {
@@ -24,10 +24,10 @@ glm::vec2 UiText::screenPosition(int screenWidth, int screenHeight) const {
           p.y * static_cast<float>(screenHeight) + pixelOffset_.y};
 }
 
-void UiText::onEnable() { app().system<UiElements>().add(*this); }
+void UiText::onEnable() { world().system<UiElements>().add(*this); }
 
 void UiText::onDisable() {
-  if (auto* elements = app().findSystem<UiElements>()) elements->remove(*this);
+  if (auto* elements = world().findSystem<UiElements>()) elements->remove(*this);
 }
 
 }  // namespace zep

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/app.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_contact.h"
 #include "engine/vehicle/wheel_layout.h"
@@ -82,7 +82,7 @@ void CarController::update() {
 
 void CarController::fixedUpdate() {
   if (!state_.ready) prepare();
-  applyInputs(app().time().fixedDeltaTime());
+  applyInputs(world().time().fixedDeltaTime());
 }
 
 void CarController::applyInputs(float dt) {

@@ -1,6 +1,6 @@
 #include "game/ads/r_reklamgoster.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/ads/ad_rationing.h"
 #include "game/ads/r_reklamiste.h"
 

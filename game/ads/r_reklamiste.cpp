@@ -2,7 +2,7 @@
 
 #include "engine/ads/ad_settings.h"
 #include "engine/ads/ads.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/ads/ad_rationing.h"
 
 namespace game::ads {

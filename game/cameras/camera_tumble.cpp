@@ -1,6 +1,6 @@
 #include "game/cameras/camera_tumble.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace game::cameras {
 

@@ -1,6 +1,6 @@
 #include "game/cameras/camerakontrolondis.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace game::cameras {
 

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/render/camera.h"
 #include "game/cameras/orbit_math.h"
 #include "game/cameras/pointer_orbit.h"

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/cameras/orbit_math.h"
 
 namespace game::cameras {

@@ -1,6 +1,6 @@
 #include "game/cameras/pivot_turners.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace game::cameras {
 

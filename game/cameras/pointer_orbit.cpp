@@ -1,6 +1,6 @@
 #include "game/cameras/pointer_orbit.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/physics/rigid_body.h"
 #include "game/cameras/orbit_math.h"
 

@@ -1,6 +1,6 @@
 #include "game/cameras/smooth_look_at.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/math/look_at.h"
 #include "game/cameras/orbit_math.h"
 #include "game/cameras/pointer_orbit.h"

@@ -1,6 +1,6 @@
 #include "game/cameras/speed_chase.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/cameras/orbit_math.h"
 
 namespace game::cameras {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/cameras/orbit_math.h"
 #include "game/driving/detect_touch_movement.h"
 

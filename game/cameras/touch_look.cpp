@@ -1,6 +1,6 @@
 #include "game/cameras/touch_look.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace game::cameras {
 

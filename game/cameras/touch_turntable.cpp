@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 

@@ -1,6 +1,6 @@
 #include "game/driving/kontrol.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/driving/steering_wheel_rules.h"
 
 namespace game::driving {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/input/input.h"
 #include "engine/physics/wheel_contact.h"
 

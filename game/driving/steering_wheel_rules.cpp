@@ -3,7 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_text.h"
 

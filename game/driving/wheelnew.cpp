@@ -1,6 +1,6 @@
 #include "game/driving/wheelnew.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/euler.h"
 #include "engine/physics/physics_world.h"

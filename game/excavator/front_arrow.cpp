@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/scene_object.h"
 #include "game/excavator/mechanisms.h"
 

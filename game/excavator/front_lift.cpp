@@ -1,6 +1,6 @@
 #include "game/excavator/front_lift.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/scene_object.h"
 #include "game/excavator/mechanisms.h"
 

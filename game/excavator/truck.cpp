@@ -1,6 +1,6 @@
 #include "game/excavator/truck.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/euler.h"
 #include "engine/math/interpolation.h"

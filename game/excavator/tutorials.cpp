@@ -1,6 +1,6 @@
 #include "game/excavator/tutorials.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/scene_object.h"
 
 namespace game::excavator {

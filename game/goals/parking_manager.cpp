@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace game::goals {
 

@@ -1,6 +1,6 @@
 #include "game/levelflow/game_manager.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace game::levelflow {
 

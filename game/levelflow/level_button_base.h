@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/component.h"
 #include "engine/ui/ui_image.h"
 #include "game/levelflow/game_manager.h"

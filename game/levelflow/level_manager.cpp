@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/levelflow/game_manager.h"
 
 namespace game::levelflow {

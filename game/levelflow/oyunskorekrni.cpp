@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/levelflow/game_manager.h"
 #include "game/levelflow/level_manager.h"
 

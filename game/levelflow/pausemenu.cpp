@@ -1,6 +1,6 @@
 #include "game/levelflow/pausemenu.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/levelflow/game_manager.h"
 
 namespace game::levelflow {

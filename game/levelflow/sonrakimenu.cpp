@@ -1,6 +1,6 @@
 #include "game/levelflow/sonrakimenu.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace game::levelflow {
 

@@ -1,6 +1,6 @@
 #include "game/menus/ortala_bar.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace game::menus {
 

@@ -1,6 +1,6 @@
 #include "game/menus/screen_layout.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/ui/ui_image.h"
 
 namespace game::menus {

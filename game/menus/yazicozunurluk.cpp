@@ -1,6 +1,6 @@
 #include "game/menus/yazicozunurluk.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/ui/ui_text.h"
 
 namespace game::menus {

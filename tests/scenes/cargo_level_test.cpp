@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/physics/rigid_body.h"
 #include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"

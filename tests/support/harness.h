@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace zep::test {
 

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_contact.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <glm/geometric.hpp>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigid_body.h"

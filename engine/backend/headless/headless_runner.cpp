@@ -11,7 +11,7 @@
 #include "engine/backend/headless/input_recorder.h"
 #include "engine/backend/headless/input_script.h"
 #include "engine/backend/headless/run_report.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"

@@ -1,6 +1,6 @@
 #include "engine/backend/headless/run_report.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/scene_io/field_writer.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"

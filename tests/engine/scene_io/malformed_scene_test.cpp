@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/scene_io/scene_error.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/scene_io/scene_templates.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../../engine/vehicle/truck_fixture.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene_io/scene_loader.h"
 #include "game/driving/dash_board.h"

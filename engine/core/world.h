@@ -1,14 +1,9 @@
-// One run of the game: time, input, the current scene, preferences, services and log.
-// Components reach it through their object. A new App is a new "app run": every game
-// static registered with ZEP_STATIC is reset when it is constructed.
-//
-// One frame (App::frame), in this order:
-//  1. input; 2. start pass; 3. fixed steps of 0.02 s of scaled time (fixedUpdate, physics,
-//  contact callbacks); 4. update, due timers, routines whose wait is over; 5. animation;
-//  6. lateUpdate; 7. render, then onGui once per queued GUI event and once to repaint;
-//  8. routines waiting for the end of the frame; 9. deferred destroys, then a requested
-//  scene load (the last request of the frame wins; components switched on during the
-//  frame start first).
+// The core of one App that every engine module may use: the objects of the current scene,
+// the frame lists, clocks, timers, routines, the log, the frame's input, the device, the
+// systems that take part in the frame, and the scenes that can be loaded. The App
+// (engine/app/app.h) derives from it and adds the services above the core (the preference
+// store, the immediate-mode GUI) and the frame itself. Modules below the App take a
+// `World&`; game code takes the `App&` its objects lead to.
 #pragma once
 
 #include <functional>
@@ -16,10 +11,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
@@ -32,38 +27,29 @@
 #include "engine/device/number_format.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
-#include "engine/prefs/pref_store.h"
-#include "engine/ui/gui.h"
 
 namespace zep {
 
-struct AppConfig {
-  std::string prefsPath;       // empty: XDG_DATA_HOME/zepholt/prefs.sqlite (or ~/.local/share)
-  bool inMemoryPrefs = false;  // tests: a store that never touches the disk
+class App;
+
+struct WorldSettings {
   Platform platform = Platform::Android;
-  std::string locale = "C";  // number format: "C", "en_US", "de_DE", "tr_TR", …
+  std::string locale = "C";  // number format
   bool logToStderr = false;
   std::string contentDir;  // empty: the build's content folder
 };
 
-using SceneBuilder = std::function<void(App&)>;
-
-class App {
+class World {
  public:
-  explicit App(AppConfig config = {});
-  ~App();
-  App(const App&) = delete;
-  App& operator=(const App&) = delete;
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
 
-  // --- one frame ---
-  void frame(const FrameInput& input);
+  // The App this world is the core of (complete only where engine/app/app.h is seen).
+  App& app() const { return *app_; }
 
-  // --- services ---
   Log& log() { return log_; }
   Time& time() { return time_; }
   Input& input() { return input_; }
-  Gui& gui() { return gui_; }
-  PrefStore& prefs() { return *prefs_; }
   NumberFormat& numberFormat() { return numberFormat_; }
   Device& device() { return device_; }
   TextureRegistry& textures() { return textures_; }
@@ -72,25 +58,29 @@ class App {
   // The run's random source (seed 0 unless reseeded, so a scripted run replays exactly).
   Random& random() { return random_; }
   Lifecycle& lifecycle() { return lifecycle_; }
-  const AppConfig& config() const { return config_; }
+  // The content folder scenes, templates, pictures and house adverts come from.
+  const std::string& contentDir() const { return contentDir_; }
   // Set by a service that puts something over the whole screen (a full-screen advert):
   // while it is, from the next frame on, the game's input is withheld and only the GUI,
   // where that thing draws, gets the pointer.
   void setScreenCovered(bool covered) { screenCovered_ = covered; }
   bool screenCovered() const { return screenCovered_; }
 
-  // A frame-taking service, created on first use.
+  // A frame-taking service, created on first use (also from inside the frame: it takes
+  // part from the next walk over the systems on).
   template <class S>
   S& system() {
     auto it = systems_.find(std::type_index(typeid(S)));
-    if (it == systems_.end()) {
-      auto s = std::make_unique<S>(*this);
-      S& ref = *s;
-      systemOrder_.push_back(s.get());
-      systems_.emplace(std::type_index(typeid(S)), std::move(s));
-      return ref;
-    }
-    return static_cast<S&>(*it->second);
+    if (it != systems_.end()) return static_cast<S&>(*it->second);
+    std::unique_ptr<S> s;
+    if constexpr (std::is_constructible_v<S, World&>)
+      s = std::make_unique<S>(*this);
+    else
+      s = std::make_unique<S>(app());
+    S& ref = *s;
+    systemOrder_.push_back(s.get());
+    systems_.emplace(std::type_index(typeid(S)), std::move(s));
+    return ref;
   }
   template <class S>
   S* findSystem() {
@@ -119,7 +109,9 @@ class App {
   const std::vector<std::shared_ptr<SceneObject>>& roots() const { return roots_; }
 
   // --- scenes ---
-  void registerScene(std::string name, SceneBuilder builder);
+  // A scene built by code that needs only the core (the scene loader's files). The App's
+  // registerScene takes builders that are handed the App.
+  void registerScene(std::string name, std::function<void(World&)> builder);
   bool hasScene(std::string_view name) const;
   std::vector<std::string> sceneNames() const;
   // Deferred to the end of the frame; the last request of a frame wins.
@@ -133,22 +125,24 @@ class App {
   // last load succeeded.
   const std::string& lastSceneError() const { return lastSceneError_; }
 
- private:
-  friend class Lifecycle;
-  friend class SceneObject;
-  void queueGuiEvents();
-  void runGuiPasses();
-  static void setInScene(SceneObject& object, bool inScene);
-  void finishFrame();
-  void destroyNow(SceneObject& object);
-  void tearDownScene();
+ protected:
+  World(App& app, WorldSettings settings);
+  ~World();
 
-  AppConfig config_;
+  // Deferred destroys, list compaction, a requested scene load, then the systems' endFrame.
+  void finishFrame();
+  void tearDownScene();
+  // Calls fn on every system in creation order. A system created by one of these calls (a
+  // contact callback's first use of a service) joins from the next walk on.
+  template <class Fn>
+  void forEachSystem(Fn&& fn) {
+    const size_t n = systemOrder_.size();
+    for (size_t i = 0; i < n; ++i) fn(*systemOrder_[i]);
+  }
+
   Log log_;
   Time time_;
   Input input_;
-  Gui gui_;
-  std::unique_ptr<PrefStore> prefs_;
   NumberFormat numberFormat_;
   Device device_;
   TextureRegistry textures_;
@@ -156,20 +150,27 @@ class App {
   RoutineScheduler routines_;
   Timers timers_;
   Random random_;
+  bool screenCovered_ = false;
+
+ private:
+  friend class Lifecycle;
+  friend class SceneObject;
+  static void setInScene(SceneObject& object, bool inScene);
+  void destroyNow(SceneObject& object);
+
+  App* app_;
+  std::string contentDir_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
 
   std::vector<std::shared_ptr<SceneObject>> roots_;
   std::vector<std::weak_ptr<SceneObject>> pendingDestroy_;
   std::vector<std::weak_ptr<Component>> pendingDestroyComponents_;
-  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<std::string> scenesLoaded_;
   std::string lastSceneError_;
-  std::vector<GuiEvent> guiEvents_;
-  GuiEvent repaintEvent_;
-  bool screenCovered_ = false;
 };
 
 }  // namespace zep
