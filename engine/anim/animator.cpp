@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/two_bone_ik.h"
-#include "engine/app/app.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/math/interpolation.h"
 
 namespace zep {
@@ -71,7 +71,7 @@ void Animator::setBool(std::string_view name, bool value) {
       return;
     }
   world().log().write("Animator on '" + object().path() + "': no parameter '" + std::string(name) +
-                    "', added");
+                      "', added");
   parameters.push_back({std::string(name), value, {}, {}, {}});
   applied_.push_back(-1);
 }
