@@ -3,6 +3,7 @@
 // option, a scene, one the game loads during the run) ends it with exit 2 and one message.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +28,8 @@ std::string tempPath(const std::string& name) {
   std::string id = std::string(test->test_suite_name()) + "." + test->name();
   for (char& c : id)
     if (c == '/') c = '_';
-  return testing::TempDir() + "zepholt_" + id + "_" + name;
+  // The process id keeps runs of the suite from other checkouts on the same machine apart.
+  return testing::TempDir() + "zepholt_" + std::to_string(getpid()) + "_" + id + "_" + name;
 }
 
 void writeFile(const std::string& path, const std::string& text) {
