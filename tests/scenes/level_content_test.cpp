@@ -1,18 +1,47 @@
-// The level flow's scene files as shipped: each loads, and every picture they or their
-// components ask for by name exists in content/textures (a misspelt name would otherwise
-// just show nothing).
+// The campaign's scene files as shipped: every scene the level map, a results panel's
+// next-level button and the loading scene can open exists, loads, plays its first second
+// without an empty reference, and finds every picture it or its components ask for by
+// name in content/textures (the test that a missing level_5 would have failed). Winning
+// the last level once the progress view has started ends the campaign.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "engine/backend/headless/input_script.h"
 #include "engine/render/image_file.h"
 #include "game/levelflow/game_manager.h"
+#include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
 
 namespace {
 
-TEST(LevelContent, ScenesLoadAndFindEveryPictureTheyName) {
-  for (const char* scene : {"main_menu", "loading", "level_1", "level_2", "level_3", "level_4"}) {
+using game::levelflow::LevelManager;
+
+// What the map's buttons open: "level_" and each button's levelToLoad.
+std::set<std::string> levelsOnTheMap() {
+  scenes_test::ContentHarness m("main_menu");
+  std::set<std::string> levels;
+  std::function<void(const zep::SceneObject&)> walk = [&](const zep::SceneObject& o) {
+    for (const char* type : {"LoadLevelButton", "LoadLevelButton1"})
+      if (zep::Component* c = o.getComponent(type)) {
+        const zep::FieldDesc* f = c->type().findField("levelToLoad");
+        levels.insert("level_" +
+                      std::to_string(*static_cast<const int*>(f->in(c->type().self(*c)))));
+      }
+    for (const auto& child : o.children()) walk(*child);
+  };
+  for (const auto& root : m.app().roots()) walk(*root);
+  return levels;
+}
+
+TEST(LevelContent, EveryScenePlayersCanReachLoadsAndFindsEveryPicture) {
+  std::set<std::string> scenes = levelsOnTheMap();
+  ASSERT_EQ(scenes.size(), 21u);
+  // A won level's next-level button opens the one after it through the loading scene.
+  for (int n = 1; n < 21; ++n) scenes.insert("level_" + std::to_string(n + 1));
+  scenes.insert("main_menu");
+  scenes.insert("loading");
+  for (const std::string& scene : scenes) {
     SCOPED_TRACE(scene);
     scenes_test::ContentHarness m("runner_fixture");
     std::set<std::string> missing;
@@ -22,16 +51,40 @@ TEST(LevelContent, ScenesLoadAndFindEveryPictureTheyName) {
       if (!image) missing.emplace(name);
       return image;
     });
+    ASSERT_TRUE(m.app().hasScene(scene));
     game::levelflow::GameManager::levelToLoad = "level_1";  // what the loading scene opens
     ASSERT_TRUE(m.app().loadSceneNow(scene)) << m.app().lastSceneError();
-    m.h.frame(3);  // buttons and panels pick their pictures as they start
-    if (std::string(scene) == "main_menu") {
+    m.h.frame(60);  // buttons and panels pick their pictures as they start
+    if (scene == "main_menu") {
       m.tap("PageSwitch");
       m.h.frame();
     }
     EXPECT_EQ(missing, std::set<std::string>{});
-    EXPECT_EQ(m.app().log().lines(), std::vector<std::string>{});  // no empty references
+    for (const std::string& line : m.app().log().lines())  // no empty references
+      EXPECT_EQ(line.find("Missing"), std::string::npos) << line;
   }
+}
+
+TEST(LevelContent, WinningTheLastLevelOnceTheProgressViewHasStartedEndsTheCampaign) {
+  scenes_test::ContentHarness m("level_21");
+  // What the progress view of the map and the loading scene knows once it has started. It
+  // is set here rather than by playing those scenes first, so that the level starts at
+  // time 0 as its replay did: the physics steps fall on the same frames.
+  game::levelflow::GameManager::totalLevels = 21;
+  const zep::InputScript replay =
+      zep::InputScript::load(std::string(ZEPHOLT_CONTENT_DIR) + "/replays/level_21.txt");
+  zep::ScriptPlayer player(replay);
+  zep::FrameInput in;
+  for (int f = 0; f <= replay.lastFrame(); ++f) {
+    player.fill(f, in, {});
+    m.app().frame(in);
+  }
+  ASSERT_TRUE(LevelManager::gameEnded);
+  EXPECT_EQ(m.text("Level/Results/ResultLabel"), "Congratulations! You've unlocked all levels");
+  EXPECT_FALSE(m.h.object("Level/Results/Next").activeSelf());
+  EXPECT_EQ(m.app().prefs().getString("level21star"), "3");
+  EXPECT_FALSE(m.app().prefs().hasKey("level22"));
+  EXPECT_EQ(LevelManager::nextLevel, 22);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ constexpr float kCargoCruise = 6.0f;  // m/s with loads on the bed
 constexpr float kWheelTurnRate = 15;  // wheel degrees a finger turns in one frame, at most
 constexpr float kWheelLimit = 500;    // wheel degrees at full lock (the widget's limit)
 constexpr float kGravity = 9.81f;
+constexpr int kMinPress = 8;  // frames a press of the gas lasts at least
+constexpr int kPedalGap = 3;  // frames off both pedals between the gas and the brake
 
 glm::vec3 flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 
@@ -154,21 +156,33 @@ void Autopilot::drive(const FrameInput& in) {
   const float alpha = std::atan2(glm::dot(toAim, right), glm::dot(toAim, forward));
   const float curvature = 2.0f * std::sin(alpha) / std::max(glm::length(toAim), 1.0f);
   float steerAngle = glm::degrees(std::atan(wheelbase * curvature));
-  // On the straight into a bay, hold the line itself (the front axle's heading and its
-  // distance off the line), which settles far sooner than chasing a point ahead.
-  if (course_.goal == AutopilotCourse::Goal::Bay && segment_ + 3 >= path_.size()) {
-    const glm::vec3 p = path_[path_.size() - 3], q = path_[path_.size() - 1];
+  // On a straight, once lined up with it and short of its end, hold the line itself (the
+  // front axle's heading and its distance off the line): that settles far sooner than
+  // chasing a point ahead, which matters in a narrow gate and on the way into a bay.
+  // Corners are left to the pursuit.
+  {
+    const bool intoBay = course_.goal == AutopilotCourse::Goal::Bay && segment_ + 3 >= path_.size();
+    const glm::vec3 p = intoBay ? path_[path_.size() - 3] : a;
+    const glm::vec3 q = intoBay ? path_[path_.size() - 1] : b;
     const glm::vec3 line = unit(q - p);
     const glm::vec3 lineRight{line.z, 0, -line.x};
     const float heading = std::atan2(glm::dot(forward, lineRight), glm::dot(forward, line));
-    const float offRight = glm::dot(front - p, lineRight);
-    steerAngle = glm::degrees(-heading - std::atan2(1.5f * offRight, std::abs(speed) + 0.5f));
+    const float toEnd = glm::dot(q - here, line);
+    const bool last = segment_ + 2 >= path_.size();
+    if (intoBay || (std::abs(heading) < glm::radians(30.0f) && (last || toEnd > lookahead))) {
+      const float offRight = glm::dot(front - p, lineRight);
+      steerAngle = glm::degrees(-heading - std::atan2(1.5f * offRight, std::abs(speed) + 0.5f));
+    }
   }
   const float steer = std::clamp(steerAngle / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
   // Counter-clockwise on the wheel steers left; right is positive steer.
   steerTo(-kWheelLimit * steer, in.screenHeight);
 
-  float target = targetSpeed(speed, std::abs(curvature));
+  // The speed the curve allows follows the steer actually asked for.
+  const float turning =
+      std::tan(glm::radians(std::clamp(steerAngle, -car.maxSteerAngle, car.maxSteerAngle))) /
+      wheelbase;
+  float target = targetSpeed(speed, std::abs(turning));
   target = std::min(target, obstacleSpeed(speed));
   pedals(speed, target, dt);
   shift(pad_.isDown(kThrottleFinger));
@@ -262,6 +276,15 @@ void Autopilot::pedals(float speed, float target, float dt) {
     throttle = false;
   }
   if (brake) throttle = false;
+  // Feet as a player uses them: a press of the gas lasts a while, and between the gas and
+  // the brake there is a moment off both. So no press hangs on a single frame's timing.
+  if (throttleDown && !throttle && throttleHeld_ < kMinPress && !brake) throttle = true;
+  if (throttle && !throttleDown && sinceBrake_ < kPedalGap) throttle = false;
+  if (brake && !brakeDown && sinceThrottle_ < kPedalGap && !atRest) brake = false;
+  if (brake) throttle = false;
+  throttleHeld_ = throttle ? throttleHeld_ + 1 : 0;
+  sinceThrottle_ = throttle ? 0 : sinceThrottle_ + 1;
+  sinceBrake_ = brake ? 0 : sinceBrake_ + 1;
 
   auto set = [&](int finger, UiImage* button, bool on) {
     if (!button) return;

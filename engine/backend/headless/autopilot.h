@@ -65,7 +65,9 @@ class Autopilot {
   int endedFrames_ = 0;
   float lastSpeed_ = 0, accel_ = 0;
   float fingerAngle_ = 100;  // degrees counter-clockwise from +x round the wheel's centre
-  int gearTapFrames_ = 0;    // frames until the next gear tap is allowed
+  int gearTapFrames_ = 0;
+  int throttleHeld_ = 0, sinceThrottle_ = 1000,
+      sinceBrake_ = 1000;  // frames    // frames until the next gear tap is allowed
   float cargoMargin_ = 0;
   bool cargoSeen_ = false;
   int screenWidth_ = 1280, screenHeight_ = 720;
