@@ -45,8 +45,8 @@ ZEP_REGISTER(Camera, "Camera") {
   f.field("viewport", &Camera::viewport);
 }
 
-Camera* Camera::main(World& app) {
-  const Cameras* cameras = app.findSystem<Cameras>();
+Camera* Camera::main(World& world) {
+  const Cameras* cameras = world.findSystem<Cameras>();
   return cameras ? cameras->main() : nullptr;
 }
 

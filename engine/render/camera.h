@@ -44,7 +44,7 @@ class Camera : public Component {
 
   // The camera with the highest depth among the enabled ones on active objects; nullptr
   // when there is none.
-  static Camera* main(World& app);
+  static Camera* main(World& world);
 
   // The viewport in screen pixels (clipped to the screen).
   Rect pixelRect(int screenWidth, int screenHeight) const;
@@ -73,7 +73,7 @@ class Camera : public Component {
   void onDisable() override;
 };
 
-// The live cameras of one App, in enabling order. Reached through World::system<Cameras>();
+// The live cameras of one world, in enabling order. Reached through World::system<Cameras>();
 // renderers read it, Camera::main asks it.
 class Cameras : public System {
  public:

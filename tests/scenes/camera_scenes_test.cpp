@@ -157,4 +157,31 @@ TEST(SceneCameras, TheCameraTestButtonsAndTheDrivingControlsKeepApartOnEveryScre
   }
 }
 
+// The same drive through the runner: level 1 played from an input script with the gas
+// pedal held, stopped at points along the road; each report's chase camera, rebuilt from
+// its pose and field of view, sees the truck on the screen.
+TEST(SceneCameras, TheRunnersReportsShowTheTruckInFrontOfTheChaseCameraAlongTheDrive) {
+  zep::test::Harness viewer;
+  zep::SceneObject& eye = viewer.app().createObject("Eye");
+  zep::Camera& view = eye.addComponent<zep::Camera>();
+  auto vec3 = [](const nlohmann::json& v) {
+    return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  };
+  for (int frames : {60, 300, 600, 900, 1150}) {
+    SCOPED_TRACE(frames);
+    zep::RunOptions o;
+    o.scene = "level_1";
+    o.frames = frames;
+    const auto r = scenes_test::runScript(o, "10 hold 0 1190 115 1250\n");
+    ASSERT_EQ(r.code, 0) << r.errors;
+    eye.transform().setPosition(vec3(r.object("ChaseCamera")["position"]));
+    eye.transform().setEulerAngles(vec3(r.object("ChaseCamera")["euler"]));
+    view.fieldOfView = r.field("ChaseCamera", "Camera", "fieldOfView").get<float>();
+    const glm::vec3 truck = vec3(r.object("Truck")["position"]);
+    const glm::vec3 s = view.worldToScreenPoint(truck, 1280, 720);
+    EXPECT_TRUE(inside(s, 1280, 720)) << s.x << "," << s.y << "," << s.z;
+    if (frames == 1150) EXPECT_GT(truck.z, 70) << "the drive reached the goal";
+  }
+}
+
 }  // namespace
