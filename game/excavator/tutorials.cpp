@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/click_event.h"
 
 namespace game::excavator {
 
@@ -43,6 +44,31 @@ ZEP_REGISTER(Tutorial3, "Tutorial3") {
   f.field("tutorial", &T::tutorial);
   f.field("levelscene", &T::levelscene);
 }
+
+// Each handler is bound to the click of the on-screen button it is named after.
+ZEP_CLICK_ACTION(Tutorial1, "yukari_click", &Tutorial1::yukari_click);
+ZEP_CLICK_ACTION(Tutorial1, "asagi_click", &Tutorial1::asagi_click);
+ZEP_CLICK_ACTION(Tutorial1, "agizyukari_click", &Tutorial1::agizyukari_click);
+ZEP_CLICK_ACTION(Tutorial1, "agizasagi_click", &Tutorial1::agizasagi_click);
+ZEP_CLICK_ACTION(Tutorial1, "skip_Click", &Tutorial1::skip_Click);
+ZEP_CLICK_ACTION(Tutorial2, "yukari_click", &Tutorial2::yukari_click);
+ZEP_CLICK_ACTION(Tutorial2, "asagi_click", &Tutorial2::asagi_click);
+ZEP_CLICK_ACTION(Tutorial2, "agizyukari_click", &Tutorial2::agizyukari_click);
+ZEP_CLICK_ACTION(Tutorial2, "agizasagi_click", &Tutorial2::agizasagi_click);
+ZEP_CLICK_ACTION(Tutorial2, "skip_Click", &Tutorial2::skip_Click);
+ZEP_CLICK_ACTION(Tutorial3, "ikincikisimyukari_click", &Tutorial3::ikincikisimyukari_click);
+ZEP_CLICK_ACTION(Tutorial3, "ikincikisimasagi_click", &Tutorial3::ikincikisimasagi_click);
+ZEP_CLICK_ACTION(Tutorial3, "agizacma_click", &Tutorial3::agizacma_click);
+ZEP_CLICK_ACTION(Tutorial3, "agizkapama_click", &Tutorial3::agizkapama_click);
+ZEP_CLICK_ACTION(Tutorial3, "asagi_click", &Tutorial3::asagi_click);
+ZEP_CLICK_ACTION(Tutorial3, "yukari_click", &Tutorial3::yukari_click);
+ZEP_CLICK_ACTION(Tutorial3, "dortayakasagi_click", &Tutorial3::dortayakasagi_click);
+ZEP_CLICK_ACTION(Tutorial3, "dortayakyukari_click", &Tutorial3::dortayakyukari_click);
+ZEP_CLICK_ACTION(Tutorial3, "uzatma_click", &Tutorial3::uzatma_click);
+ZEP_CLICK_ACTION(Tutorial3, "kisaltma_click", &Tutorial3::kisaltma_click);
+ZEP_CLICK_ACTION(Tutorial3, "soladonme_click", &Tutorial3::soladonme_click);
+ZEP_CLICK_ACTION(Tutorial3, "sagadonme_click", &Tutorial3::sagadonme_click);
+ZEP_CLICK_ACTION(Tutorial3, "skip_Click", &Tutorial3::skip_Click);
 
 void TutorialBase::openOrSkip(const char* key) {
   key_ = key;

@@ -1,6 +1,7 @@
 #include "game/excavator/ui_cont.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/click_event.h"
 #include "game/driving/car_controller2.h"
 #include "game/excavator/front_arrow.h"
 #include "game/excavator/front_bucket.h"
@@ -23,6 +24,18 @@ ZEP_REGISTER(UICont, "UICont") {
   f.field("openKey", &UICont::openKey);
   f.field("controlMenu", &UICont::controlMenu);
 }
+
+// The panel's operations are its on-screen buttons' entry points.
+ZEP_CLICK_ACTION(UICont, "ControlUIHencock", &UICont::ControlUIHencock);
+ZEP_CLICK_ACTION(UICont, "ControlUiTruck", &UICont::ControlUiTruck);
+ZEP_CLICK_ACTION(UICont, "SoundMy", &UICont::SoundMy);
+ZEP_CLICK_ACTION(UICont, "Dop_ObHencock", &UICont::Dop_ObHencock);
+ZEP_CLICK_ACTION(UICont, "Dop_ObTruck", &UICont::Dop_ObTruck);
+ZEP_CLICK_ACTION(UICont, "Equipment_A", &UICont::Equipment_A);
+ZEP_CLICK_ACTION(UICont, "Equipment_B", &UICont::Equipment_B);
+ZEP_CLICK_ACTION(UICont, "Equipment_C", &UICont::Equipment_C);
+ZEP_CLICK_ACTION(UICont, "MenuKey", &UICont::MenuKey);
+ZEP_CLICK_ACTION(UICont, "ControlMenu", &UICont::ControlMenu);
 
 namespace {
 

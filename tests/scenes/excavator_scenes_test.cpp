@@ -1,0 +1,272 @@
+// The excavator scenes as shipped: they load with every picture and sound they name, their
+// touch targets stay apart on every phone, the tutorials open once and teach through the
+// runner, the panel drives both vehicles and every arm, the level map leads there and the
+// exit leads back, and warm frames allocate nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/click_event.h"
+#include "game/driving/button_true_false.h"
+#include "game/driving/car_controller2.h"
+#include "game/driving/kontrolmobile.h"
+#include "game/driving/steering_wheel_rules.h"
+#include "game/excavator/cabin.h"
+#include "game/excavator/front_lift.h"
+#include "game/excavator/rear_arron.h"
+#include "game/excavator/truck.h"
+#include "scenes/content_scene.h"
+#include "scenes/touch_targets.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+using scenes_test::ContentHarness;
+namespace fs = std::filesystem;
+
+const char* const kScenes[] = {"kazici", "kazici_kamyon"};
+
+// A harness on `scene` with every tutorial already closed.
+std::unique_ptr<ContentHarness> played(const std::string& scene,
+                                       scenes_test::ScreenSize s = {1280, 720}) {
+  auto m = std::make_unique<ContentHarness>("runner_fixture");
+  for (const char* key : {"tutorial1", "tutorial2", "tutorial3"}) m->h.prefs().setInt(key, 1);
+  m->h.width = s.W;
+  m->h.height = s.H;
+  EXPECT_TRUE(m->app().loadSceneNow(scene)) << m->app().lastSceneError();
+  m->h.frame();
+  return m;
+}
+
+template <class T>
+std::vector<T*> everywhere(zep::App& app) {
+  std::vector<T*> all, some;
+  for (const auto& root : app.roots()) {
+    root->getComponentsInChildren(some, true);
+    all.insert(all.end(), some.begin(), some.end());
+  }
+  return all;
+}
+
+TEST(ExcavatorScenes, LoadCleanlyWithEveryPictureAndSoundTheyName) {
+  const fs::path content = ZEPHOLT_CONTENT_DIR;
+  for (const char* scene : kScenes) {
+    SCOPED_TRACE(scene);
+    for (bool fresh : {true, false}) {
+      auto m = fresh ? std::make_unique<ContentHarness>(scene) : played(scene);
+      m->h.seconds(1);
+      EXPECT_TRUE(m->h.log().lines().empty()) << m->h.log().lines().front();
+      for (auto* image : everywhere<zep::UiImage>(m->app())) {
+        const std::string& name = image->texture().name();
+        EXPECT_FALSE(name.empty()) << image->object().path();
+        EXPECT_TRUE(fs::exists(content / "textures" / (name + ".png"))) << name;
+      }
+      for (auto* sound : everywhere<zep::AudioSource>(m->app())) {
+        if (sound->clip.empty()) continue;  // one-shot players
+        EXPECT_TRUE(fs::exists(content / "sounds" / (sound->clip + ".wav"))) << sound->clip;
+      }
+      for (auto* cab : everywhere<game::excavator::Cabin>(m->app()))
+        EXPECT_TRUE(fs::exists(content / "sounds" / (cab->doorS + ".wav")));
+    }
+  }
+}
+
+// The shown screen elements under `root` that take touches.
+std::vector<scenes_test::Target> targetsUnder(ContentHarness& m, const std::string& root) {
+  std::vector<scenes_test::Target> out;
+  zep::SceneObject* o = m.app().findPath(root);
+  if (!o) return out;
+  std::vector<zep::UiImage*> images;
+  o->getComponentsInChildren(images);
+  for (auto* i : images)
+    if (i->isActiveAndEnabled() && (i->object().getComponent<zep::ClickEvent>() ||
+                                    i->object().getComponent<game::driving::ButtonTrueFalse>()))
+      out.push_back({i->object().path(), i->screenRect(m.h.width, m.h.height)});
+  return out;
+}
+
+TEST(ExcavatorScenes, TouchTargetsStayApartOnEveryScreen) {
+  for (const auto& s : scenes_test::kScreens) {
+    SCOPED_TRACE(scenes_test::sizeName(s));
+    auto m = played("kazici", s);
+    auto panel = targetsUnder(*m, "Controls");
+    m->tap("Controls/Keys");  // the key list is text only
+    EXPECT_EQ(panel.size(), 28u);
+    if (s.W > s.H) {
+      const float h = static_cast<float>(s.H);
+      panel.push_back(
+          {"wheel", scenes_test::fromGui(game::driving::wheel::square(h, h / 1.8f), s.H)});
+    }
+    scenes_test::expectApartOnScreen(panel, s.W, s.H);
+
+    // A tutorial with every hint shown.
+    ContentHarness fresh("kazici");
+    fresh.h.width = s.W;
+    fresh.h.height = s.H;
+    for (const char* overlay : {"Tutorials/Front/Overlay", "Tutorials/Rear/Overlay"}) {
+      fresh.app().findPath(overlay)->parent()->setActive(true);
+      fresh.app().findPath(overlay)->setActive(true);
+      for (const auto& hint : fresh.app().findPath(overlay)->children()) hint->setActive(true);
+      fresh.h.frame();
+      scenes_test::expectApartOnScreen(targetsUnder(fresh, overlay), s.W, s.H);
+      fresh.app().findPath(overlay)->parent()->setActive(false);
+    }
+
+    auto map = scenes_test::openOn("main_menu", s);
+    std::vector<std::string> paths = {"Excavator", "ExcavatorTruck", "PageSwitch"};
+    for (int i = 1; i <= 20; ++i) paths.push_back("Page1/Level" + std::to_string(i));
+    auto onMap = scenes_test::shownTargets(*map, paths);
+    onMap.push_back(scenes_test::bottomBanner(s.W, s.H));
+    scenes_test::expectApartOnScreen(onMap, s.W, s.H);
+  }
+}
+
+const nlohmann::json& activeOf(const scenes_test::RunResult& r, const std::string& path) {
+  static const nlohmann::json missing = "missing";
+  for (const auto& o : r.report["objects"])
+    if (o["path"] == path) return o["active"];
+  return missing;
+}
+
+TEST(ExcavatorScenes, TutorialsTeachThroughTheRunnerAndOpenOnlyOnce) {
+  zep::RunOptions o;
+  o.scene = "kazici";
+  o.frames = 2;
+  auto first = scenes_test::runScript(o, "");
+  ASSERT_EQ(first.code, 0) << first.errors;
+  EXPECT_EQ(activeOf(first, "Tutorials/Front/Overlay"), true);
+  EXPECT_EQ(activeOf(first, "Tutorials/Front/Overlay/yukari"), true);
+  EXPECT_EQ(activeOf(first, "Tutorials/Front/Overlay/asagi"), false);
+  EXPECT_EQ(activeOf(first, "Controls"), false);
+
+  // Pressed at frame 2 (it lifts at frame 3): the next hint shows 0.5 s later, not before.
+  o.frames = 3 + 29;
+  auto early = scenes_test::runScript(o, "2 tap @Tutorials/Front/Overlay/yukari\n");
+  EXPECT_EQ(activeOf(early, "Tutorials/Front/Overlay/asagi"), false);
+  EXPECT_EQ(activeOf(early, "Tutorials/Front/Overlay/yukari/Label"), false);
+  o.frames = 3 + 31;
+  auto shown = scenes_test::runScript(o, "2 tap @Tutorials/Front/Overlay/yukari\n");
+  EXPECT_EQ(activeOf(shown, "Tutorials/Front/Overlay/asagi"), true);
+
+  // Closing the front tutorial stores its record and opens the digging-arm one.
+  o.frames = 10;
+  auto closed = scenes_test::runScript(o, "2 tap @Tutorials/Front/Overlay/Skip\n");
+  EXPECT_EQ(closed.report["prefs"]["tutorial1"], 1);
+  EXPECT_EQ(activeOf(closed, "Tutorials/Front/Overlay"), false);
+  EXPECT_EQ(activeOf(closed, "Tutorials/Rear/Overlay"), true);
+  EXPECT_EQ(activeOf(closed, "Tutorials/Rear/Overlay/ikincikisimyukari"), true);
+  EXPECT_EQ(activeOf(closed, "Controls"), false);
+
+  o.prefInts = {{"tutorial1", 1}};
+  o.frames = 10;
+  auto rear = scenes_test::runScript(o, "2 tap @Tutorials/Rear/Overlay/Skip\n");
+  EXPECT_EQ(rear.report["prefs"]["tutorial3"], 1);
+  EXPECT_EQ(activeOf(rear, "Controls"), true);
+
+  o.prefInts = {{"tutorial1", 1}, {"tutorial3", 1}};
+  auto again = scenes_test::runScript(o, "");
+  EXPECT_EQ(activeOf(again, "Tutorials/Front/Overlay"), false);
+  EXPECT_EQ(activeOf(again, "Tutorials/Rear/Overlay"), false);
+  EXPECT_EQ(activeOf(again, "Controls"), true);
+
+  o.scene = "kazici_kamyon";
+  o.prefInts = {};
+  auto other = scenes_test::runScript(o, "2 tap @Tutorials/Front/Overlay/Skip\n");
+  EXPECT_EQ(other.report["prefs"]["tutorial2"], 1);
+  EXPECT_EQ(activeOf(other, "Controls"), true);
+}
+
+TEST(ExcavatorScenes, ThePanelDrivesBothVehiclesAndEveryArm) {
+  auto m = played("kazici");
+  zep::App& app = m->app();
+  auto& rear = *app.findPath("Hencock")->getComponent<game::excavator::RearArron>();
+  auto& truck = *app.findPath("Truck")->getComponent<game::excavator::Truck>();
+  const float boom = rear.myRotation_Arrow2.x;
+  m->h.hold(m->image("Controls/RearArm/BoomUp").screenRect(1280, 720).center(), 30);
+  EXPECT_NEAR(rear.myRotation_Arrow2.x, boom + 20 * 29 / 60.0f, 0.5f);
+
+  // Keys through the input seam: left Ctrl + T raises the thumb.
+  auto& thumb =
+      app.findPath("Hencock/Rear/Carriage/Swing/Boom/Second/Extension/Bucket/Thumb")->transform();
+  const glm::quat before = thumb.localRotation();
+  m->h.keyDown(zep::Key::LeftControl);
+  m->h.keyDown(zep::Key::T);
+  m->h.frame(20);
+  m->h.keyUp(zep::Key::T);
+  m->h.keyUp(zep::Key::LeftControl);
+  EXPECT_LT(std::abs(glm::dot(thumb.localRotation(), before)), 0.999f);
+
+  const float startZ = app.findPath("Hencock")->transform().position().z;
+  m->h.hold(m->image("Controls/Forward").screenRect(1280, 720).center(), 120);
+  EXPECT_GT(app.findPath("Hencock")->transform().position().z, startZ + 0.3f);
+
+  m->tap("Controls/EquipmentC");
+  EXPECT_TRUE(app.findPath("Hencock/Loader/Arm/Plate/Forks")->activeSelf());
+  EXPECT_FALSE(app.findPath("Hencock/Loader/Arm/Plate/Bucket")->activeSelf());
+  EXPECT_FALSE(app.findPath("Hencock/FrontLegs")->activeSelf());
+
+  m->tap("Controls/Truck");
+  EXPECT_FALSE(rear.enabled());
+  EXPECT_TRUE(truck.enabled());
+  const float truckZ = app.findPath("Truck")->transform().position().z;
+  m->h.hold(m->image("Controls/Forward").screenRect(1280, 720).center(), 120);
+  EXPECT_GT(app.findPath("Truck")->transform().position().z, truckZ + 0.3f);
+  m->h.keyDown(zep::Key::RightShift);
+  m->h.keyDown(zep::Key::Up);
+  m->h.seconds(1);
+  EXPECT_NEAR(truck.myRotation_Ladle.z, 15, 0.5f);
+
+  m->tap("Controls/Excavator");
+  EXPECT_TRUE(rear.enabled());
+  EXPECT_FALSE(truck.enabled());
+  EXPECT_FALSE(m->h.log().contains("MissingReference"));
+  EXPECT_FALSE(m->h.log().contains("ClickEvent"));
+}
+
+TEST(ExcavatorScenes, TheLevelMapLeadsThereAndTheExitLeadsBack) {
+  for (const auto& [entry, scene] :
+       {std::pair{"Excavator", "kazici"}, std::pair{"ExcavatorTruck", "kazici_kamyon"}}) {
+    ContentHarness m("main_menu");
+    m.h.prefs().setInt("tutorial1", 1);
+    m.h.prefs().setInt("tutorial2", 1);
+    m.h.prefs().setInt("tutorial3", 1);
+    m.h.frame();
+    m.tap(entry);
+    ASSERT_TRUE(m.runUntilScene(scene)) << entry;
+    m.h.frame();
+    m.tap("Controls/Exit");
+    EXPECT_TRUE(m.runUntilScene("main_menu")) << scene;
+  }
+}
+
+TEST(ExcavatorScenes, WarmFramesWithTheArmsMovingAllocateNothing) {
+  auto m = played("kazici");
+  zep::App& app = m->app();
+  // Every held button of the digging arm, the legs and the drive (the front loader writes
+  // a log line per moving frame, longer than a short string).
+  std::vector<game::driving::ButtonTrueFalse*> held;
+  for (const auto& b : app.findPath("Controls/RearArm")->children())
+    held.push_back(b->getComponent<game::driving::ButtonTrueFalse>());
+  held.push_back(app.findPath("Controls/Forward")->getComponent<game::driving::ButtonTrueFalse>());
+  auto cycle = [&](int half) {
+    for (size_t i = 0; i < held.size(); ++i) held[i]->pressed = (i % 2 == 0) == (half == 0);
+    m->h.keyDown(zep::Key::Q);
+    m->h.keyDown(zep::Key::Z);
+    m->h.frame(40);
+    m->h.keyUp(zep::Key::Q);
+    m->h.keyUp(zep::Key::Z);
+    m->h.frame(5);
+  };
+  cycle(0);
+  cycle(1);
+  cycle(0);
+  m->h.log().clear();
+  zep::test::AllocationCount count;
+  cycle(1);
+  cycle(0);
+  EXPECT_EQ(count.allocations(), 0u);
+}
+
+}  // namespace
