@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/core/app.h"
+#include "engine/core/world.h"
 #include "engine/core/scene_object.h"
 
 namespace zep {
@@ -51,10 +51,10 @@ void ClickEvent::awake() {
   for (const ClickCall& c : calls) {
     if (isBuiltIn(c)) continue;
     if (!c.component.empty() && !ComponentRegistry::find(c.component))
-      app().log().write("ClickEvent on '" + object().path() + "': no component type '" +
+      world().log().write("ClickEvent on '" + object().path() + "': no component type '" +
                         c.component + "'");
     else if (!ClickActions::find(c.component, c.method))
-      app().log().write("ClickEvent on '" + object().path() + "': " + c.component +
+      world().log().write("ClickEvent on '" + object().path() + "': " + c.component +
                         " has no action '" + c.method + "'");
   }
 }
@@ -74,7 +74,7 @@ void ClickEvent::click() {
 
 void ClickEvent::run(const ClickCall& call) {
   if (call.component.empty() && call.method == "LoadScene") {
-    app().loadScene(call.argument);
+    world().loadScene(call.argument);
     return;
   }
   SceneObject& target = *call.target;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_image.h"
 
