@@ -1,7 +1,6 @@
-// The `zepholt` executable: reads the command line and plays the game. Until the window
-// backend exists the only way to run is headless (--headless): a scripted run that writes
-// a report (README, "The headless runner"). Exit 0 after a completed run, 2 for anything
-// to fix.
+// The `zepholt` executable: reads the command line and plays the game in a window, or
+// headless (--headless): a scripted run that writes a report (README, "The headless
+// runner"). Exit 0 after a completed run, 2 for anything to fix.
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <iostream>
@@ -10,6 +9,7 @@
 
 #include "engine/app/app.h"
 #include "engine/backend/headless/headless_runner.h"
+#include "engine/backend/sdl/window_runner.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ const CLI::Validator kPositive(
 int main(int argc, char** argv) {
   zep::RunOptions o;
   o.firstScreens = firstScreens;
-  bool headless = false;
+  bool headless = false, fullscreen = false, noVsync = false;
+  std::string bindings, screenshot;
   std::string screen = "1280x720", platform = "android";
   std::vector<std::string> prefs, prefInts;
   std::int64_t seed = 0;
@@ -80,6 +81,12 @@ int main(int argc, char** argv) {
   cli.add_flag("--autopilot", o.autopilot,
                "Drive the level to its goal through the on-screen controls");
   cli.add_option("--record", o.recordPath, "Write the run's input to FILE as an input script");
+  // The window's own options.
+  cli.add_flag("--fullscreen", fullscreen, "Window: start full screen (F11 toggles)");
+  cli.add_flag("--no-vsync", noVsync, "Window: draw as fast as possible");
+  cli.add_option("--bindings", bindings,
+                 "Window: key and pad bindings file (default: the player's own, else content's)");
+  cli.add_option("--screenshot", screenshot, "Window: a PNG of the last frame of --frames N");
 
   try {
     cli.parse(argc, argv);
@@ -116,9 +123,13 @@ int main(int argc, char** argv) {
   if (seedOpt->count()) o.seed = seed;
 
   if (!headless) {
-    std::cerr << "zepholt: this build has no window backend yet; run with --headless "
-                 "(see --help)\n";
-    return 2;
+    zep::sdl::WindowOptions w;
+    w.run = o;
+    w.fullscreen = fullscreen;
+    w.vsync = !noVsync;
+    w.bindingsPath = bindings;
+    w.screenshotPath = screenshot;
+    return zep::sdl::runWindow(w, std::cout, std::cerr);
   }
   return zep::runHeadless(o, std::cout, std::cerr);
 }

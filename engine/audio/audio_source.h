@@ -34,6 +34,7 @@ class AudioSource : public Component {
   void pause();
   void unPause();
   bool isPlaying() const { return playing_ && !paused_; }
+  bool isPaused() const { return playing_ && paused_; }
 
   // Plays another clip once over whatever plays, at volume × volumeScale; it does not
   // change clip, pitch or the playing state.

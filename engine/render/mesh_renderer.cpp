@@ -2,9 +2,32 @@
 
 namespace zep {
 
+void MaterialFloat::describe(FieldList<MaterialFloat>& f) {
+  f.field("name", &MaterialFloat::name);
+  f.field("value", &MaterialFloat::value);
+}
+
 void Material::describe(FieldList<Material>& f) {
   f.field("color", &Material::color);
   f.field("texture", &Material::texture);
+  f.field("textureOffset", &Material::textureOffset);
+  f.field("textureScale", &Material::textureScale);
+  f.field("floats", &Material::floats);
+}
+
+float Material::getFloat(std::string_view name, float fallback) const {
+  for (const auto& p : floats)
+    if (p.name == name) return p.value;
+  return fallback;
+}
+
+void Material::setFloat(std::string_view name, float value) {
+  for (auto& p : floats)
+    if (p.name == name) {
+      p.value = value;
+      return;
+    }
+  floats.push_back({std::string(name), value});
 }
 
 ZEP_REGISTER(MeshRenderer, "MeshRenderer") {

@@ -34,6 +34,8 @@ void note(App& app, std::ostream& err, const std::string& text) {
   app.log().write("runner: " + text);
 }
 
+}  // namespace
+
 std::optional<glm::vec2> elementCentre(App& app, std::string_view path, int w, int h) {
   SceneObject* o = app.findPath(path);
   if (!o) return std::nullopt;
@@ -42,8 +44,7 @@ std::optional<glm::vec2> elementCentre(App& app, std::string_view path, int w, i
   return std::nullopt;
 }
 
-// The first screen the caller names that exists; else the first scene by name, said on
-// `err` and in the log so that a run never silently plays something else.
+// Said on `err` and in the log so that a run never silently plays something else.
 std::string chooseFirstScene(App& app, const RunOptions& o, std::ostream& err) {
   const std::vector<std::string> names = app.sceneNames();
   if (names.empty()) return {};
@@ -63,8 +64,6 @@ std::string chooseFirstScene(App& app, const RunOptions& o, std::ostream& err) {
            "; playing '" + names.front() + "', the first scene by name (choose with --scene)");
   return names.front();
 }
-
-}  // namespace
 
 bool parseScreenSize(std::string_view text, int& width, int& height, std::string& why) {
   const size_t x = text.find('x');

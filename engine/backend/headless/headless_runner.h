@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -56,6 +57,12 @@ bool parseScreenSize(std::string_view text, int& width, int& height, std::string
 bool parsePrefText(std::string_view text, std::pair<std::string, std::string>& out,
                    std::string& why);
 bool parsePrefInt(std::string_view text, std::pair<std::string, int>& out, std::string& why);
+
+// The first screen of options.firstScreens that exists; else the first scene by name (said
+// on `err`). Empty when there are no scenes.
+std::string chooseFirstScene(App& app, const RunOptions& options, std::ostream& err);
+// The centre of the screen element (UiImage, else UiText) on the object at `path`.
+std::optional<glm::vec2> elementCentre(App& app, std::string_view path, int width, int height);
 
 // How many frames a run plays (at least one; for the autopilot, at most).
 int framesToRun(const RunOptions& options, int scriptLastFrame);

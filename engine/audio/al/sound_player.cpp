@@ -1,0 +1,177 @@
+#include "engine/audio/al/sound_player.h"
+
+#include <AL/al.h>
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/audio/al/sound_output.h"
+#include "engine/audio/audio_source.h"
+#include "engine/app/app.h"
+#include "engine/render/image_file.h"
+
+namespace zep::al {
+
+namespace {
+
+// A WAV file as 16-bit mono, or nothing.
+bool loadWav(const std::string& path, std::vector<std::int16_t>& out, int& rate) {
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return false;
+  SDL_AudioCVT cvt{};
+  const int built =
+      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq);
+  bool ok = built >= 0;
+  if (ok) {
+    std::vector<Uint8> work(static_cast<size_t>(length) *
+                            static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::copy(data, data + length, work.begin());
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    ok = built == 0 || SDL_ConvertAudio(&cvt) == 0;
+    const size_t bytes = built == 0 ? length : static_cast<size_t>(cvt.len_cvt);
+    out.resize(bytes / 2);
+    std::copy_n(work.data(), out.size() * 2, reinterpret_cast<Uint8*>(out.data()));
+    rate = spec.freq;
+  }
+  SDL_FreeWAV(data);
+  return ok && !out.empty();
+}
+
+unsigned makeBuffer(const std::vector<std::int16_t>& samples, int rate) {
+  ALuint b = 0;
+  alGenBuffers(1, &b);
+  alBufferData(b, AL_FORMAT_MONO16, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), rate);
+  return b;
+}
+
+}  // namespace
+
+SoundPlayer::SoundPlayer(SoundOutput& output, std::string soundsDir)
+    : output_(output), soundsDir_(std::move(soundsDir)) {
+  if (!output_.open()) return;
+  output_.makeCurrent();
+  alGenSources(static_cast<ALsizei>(oneShotVoices_.size()), oneShotVoices_.data());
+}
+
+SoundPlayer::~SoundPlayer() {
+  if (!output_.open()) return;
+  output_.makeCurrent();
+  stopAll();
+  for (auto& [s, v] : voices_) alDeleteSources(1, &v.source);
+  alDeleteSources(static_cast<ALsizei>(oneShotVoices_.size()), oneShotVoices_.data());
+  for (auto& [name, b] : clips_)
+    if (b) alDeleteBuffers(1, &b);
+}
+
+void SoundPlayer::addClip(std::string name, const std::vector<std::int16_t>& samples, int rate) {
+  if (!output_.open()) return;
+  output_.makeCurrent();
+  auto it = clips_.find(name);
+  if (it != clips_.end() && it->second) alDeleteBuffers(1, &it->second);
+  clips_[std::move(name)] = makeBuffer(samples, rate);
+}
+
+unsigned SoundPlayer::clip(std::string_view name, App& app) {
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return it->second;
+  unsigned buffer = 0;
+  std::vector<std::int16_t> samples;
+  int rate = 0;
+  // Clip names come from scene files: the same rule as picture names keeps them in the folder.
+  if (isContentTextureName(name) &&
+      loadWav(soundsDir_ + "/" + std::string(name) + ".wav", samples, rate))
+    buffer = makeBuffer(samples, rate);
+  else
+    app.log().write("sound: the clip '" + std::string(name) + "' is missing or unreadable");
+  clips_.emplace(std::string(name), buffer);
+  return buffer;
+}
+
+void SoundPlayer::update(App& app) {
+  if (!output_.open()) return;
+  output_.makeCurrent();
+  ++frame_;
+  live_.clear();
+  for (const auto& root : app.roots()) root->getComponentsInChildren(live_);
+  for (AudioSource* s : live_) {
+    auto [it, added] = voices_.try_emplace(s);
+    Voice& v = it->second;
+    if (added) alGenSources(1, &v.source);  // one-shots asked for already still play
+    v.seen = frame_;
+    follow(*s, v, app);
+    if (s->oneShotCount() != v.oneShots) {
+      v.oneShots = s->oneShotCount();
+      playOneShot(*s, app);
+    }
+  }
+  // Sources that went away (destroyed, or their object switched off) fall silent.
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    if (it->second.seen != frame_) {
+      alSourceStop(it->second.source);
+      alDeleteSources(1, &it->second.source);
+      it = voices_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SoundPlayer::follow(const AudioSource& s, Voice& v, App& app) {
+  const ALuint src = v.source;
+  alSourcef(src, AL_PITCH, std::clamp(s.pitch, 0.01f, 8.0f));
+  alSourcef(src, AL_GAIN, std::clamp(s.volume, 0.0f, 1.0f));
+  alSourcei(src, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+  const bool restart = s.playCount() != v.plays;
+  v.plays = s.playCount();
+  if (!s.isActiveAndEnabled() || (!s.isPlaying() && !s.isPaused())) {
+    if (v.playing) alSourceStop(src);
+    v.playing = v.paused = false;
+    return;
+  }
+  if (s.isPaused()) {  // keeps its place; nothing to hold if it never started
+    if (v.playing && !v.paused) alSourcePause(src);
+    v.paused = v.playing;
+    return;
+  }
+  if (restart || !v.playing) {
+    const unsigned buffer = clip(s.clip, app);
+    alSourceStop(src);
+    alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
+    v.buffer = buffer;
+    if (buffer) alSourcePlay(src);
+    v.playing = true;
+    v.paused = false;
+  } else if (v.paused) {
+    alSourcePlay(src);
+    v.paused = false;
+  }
+}
+
+void SoundPlayer::playOneShot(const AudioSource& s, App& app) {
+  const unsigned buffer = clip(s.lastOneShot(), app);
+  if (!buffer) return;
+  const ALuint src = oneShotVoices_[nextOneShot_];
+  nextOneShot_ = (nextOneShot_ + 1) % oneShotVoices_.size();
+  alSourceStop(src);
+  alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(src, AL_LOOPING, AL_FALSE);
+  alSourcef(src, AL_PITCH, 1.0f);
+  alSourcef(src, AL_GAIN, std::clamp(s.volume * s.lastOneShotScale(), 0.0f, 1.0f));
+  alSourcePlay(src);
+}
+
+void SoundPlayer::stopAll() {
+  if (!output_.open()) return;
+  output_.makeCurrent();
+  for (auto& [s, v] : voices_) {
+    alSourceStop(v.source);
+    v.playing = v.paused = false;
+  }
+  for (ALuint src : oneShotVoices_) alSourceStop(src);
+}
+
+}  // namespace zep::al

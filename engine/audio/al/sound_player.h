@@ -1,0 +1,65 @@
+// Plays an App's live AudioSources through an open SoundOutput: each source gets an OpenAL
+// voice that follows its clip, playing and paused state, loop flag, pitch and volume once a
+// frame; a new play() restarts the voice, and each one-shot plays on a voice of its own
+// from a small pool (the oldest is taken when all are busy). Clips are WAV files in
+// content/sounds, named like the source's clip, loaded once and kept; a clip that is missing
+// or unreadable logs once and stays silent. Sounds are not placed in space: the game's
+// sounds are the player's own machine. With a closed output nothing happens.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zep {
+class App;
+class AudioSource;
+}  // namespace zep
+
+namespace zep::al {
+
+class SoundOutput;
+
+class SoundPlayer {
+ public:
+  SoundPlayer(SoundOutput& output, std::string soundsDir);
+  ~SoundPlayer();
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+  // Adds a clip from 16-bit mono samples (tests, generated sounds); replaces one of the name.
+  void addClip(std::string name, const std::vector<std::int16_t>& samples, int rate);
+  // Once a frame, after the App's frame: brings the voices in line with the sources.
+  void update(App& app);
+  // Silences everything (the window lost focus, the run ends).
+  void stopAll();
+
+  size_t voiceCount() const { return voices_.size(); }
+
+ private:
+  struct Voice {
+    unsigned source = 0;
+    std::uint64_t plays = 0, oneShots = 0;
+    unsigned seen = 0;
+    bool playing = false, paused = false;
+    unsigned buffer = 0;
+  };
+  unsigned clip(std::string_view name, App& app);  // 0: none
+  void follow(const AudioSource& s, Voice& v, App& app);
+  void playOneShot(const AudioSource& s, App& app);
+
+  SoundOutput& output_;
+  std::string soundsDir_;
+  std::map<std::string, unsigned, std::less<>> clips_;  // 0 for a clip that failed to load
+  std::unordered_map<const AudioSource*, Voice> voices_;
+  std::array<unsigned, 8> oneShotVoices_{};
+  size_t nextOneShot_ = 0;
+  std::vector<AudioSource*> live_;
+  unsigned frame_ = 0;
+};
+
+}  // namespace zep::al

@@ -1,0 +1,291 @@
+#include "engine/backend/sdl/window_runner.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "engine/audio/al/sound_output.h"
+#include "engine/audio/al/sound_player.h"
+#include "engine/backend/headless/input_probe.h"
+#include "engine/backend/headless/input_recorder.h"
+#include "engine/backend/headless/input_script.h"
+#include "engine/backend/headless/run_report.h"
+#include "engine/backend/sdl/bindings.h"
+#include "engine/backend/sdl/event_translator.h"
+#include "engine/backend/sdl/sdl_window.h"
+#include "engine/app/app.h"
+#include "engine/render/gl/frame_renderer.h"
+#include "engine/render/png_encode.h"
+#include "engine/scene_io/scene_loader.h"
+
+#ifndef ZEPHOLT_CONTENT_DIR
+#define ZEPHOLT_CONTENT_DIR "content"
+#endif
+
+namespace zep::sdl {
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void onStopSignal(int) { gStop = 1; }
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Script input joins what the window gives: its fingers after the real ones.
+void mergeScript(FrameInput& into, const FrameInput& script) {
+  int nextId = 0;
+  for (const Touch& t : into.touches) nextId = std::max(nextId, t.fingerId + 1);
+  for (Touch t : script.touches) {
+    t.fingerId += nextId > 0 ? 100 : 0;  // ids of their own, apart from the window's
+    into.touches.push_back(t);
+  }
+  into.mouseEvents.insert(into.mouseEvents.end(), script.mouseEvents.begin(),
+                          script.mouseEvents.end());
+  if (!script.mouseEvents.empty()) into.mousePosition = script.mousePosition;
+  into.keyEvents.insert(into.keyEvents.end(), script.keyEvents.begin(), script.keyEvents.end());
+  into.axes.insert(into.axes.end(), script.axes.begin(), script.axes.end());
+  into.scroll += script.scroll;
+  into.text += script.text;
+}
+
+long maxRssMegabytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;  // kilobytes on Linux
+}
+
+struct Signals {
+  void (*oldInt)(int), (*oldTerm)(int);
+  Signals()
+      : oldInt(std::signal(SIGINT, onStopSignal)), oldTerm(std::signal(SIGTERM, onStopSignal)) {
+    gStop = 0;
+  }
+  ~Signals() {
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
+  }
+};
+
+}  // namespace
+
+int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
+  const RunOptions& o = wo.run;
+  InputScript script;
+  if (!o.inputPath.empty()) {
+    try {
+      script = InputScript::load(o.inputPath);
+    } catch (const ScriptError& e) {
+      err << "zepholt: " << (e.line() > 0 ? o.inputPath + ": " : std::string()) << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  // SDL's own handlers would turn the signals into a quit event only while events are
+  // polled; ours stop the loop at the next frame whatever it is doing.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Signals signals;
+  std::unique_ptr<Window> window;
+  try {
+    window = std::make_unique<Window>(
+        WindowSettings{o.screenWidth, o.screenHeight, wo.fullscreen, wo.vsync, wo.hidden});
+  } catch (const WindowError& e) {
+    err << "zepholt: " << e.what() << " (is there a display? DISPLAY="
+        << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
+        << "; --headless runs without one)\n";
+    return 2;
+  }
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+  AppConfig config;
+  config.prefsPath = o.prefsPath;  // empty: the player's file under the XDG data folder
+  config.platform = o.platform;
+  config.locale = o.locale;
+  config.logToStderr = o.logPath == "-";
+  config.contentDir = o.contentDir.empty() ? std::string(ZEPHOLT_CONTENT_DIR) : o.contentDir;
+  App app(config);
+  if (o.seed) app.random().reseed(*o.seed);
+  for (const auto& [key, value] : o.prefStrings) app.prefs().setString(key, value);
+  for (const auto& [key, value] : o.prefInts) app.prefs().setInt(key, value);
+
+  std::unique_ptr<gl::FrameRenderer> renderer;
+  try {
+    renderer = std::make_unique<gl::FrameRenderer>();
+  } catch (const std::exception& e) {
+    err << "zepholt: the renderer cannot start: " << e.what() << "\n";
+    return 2;
+  }
+  al::SoundOutput sound = al::SoundOutput::openDefault();
+  if (!sound.open()) app.log().write("sound: " + sound.why() + "; the game plays silent");
+  al::SoundPlayer player(sound, config.contentDir + "/sounds");
+
+  std::string bindingReport;
+  Bindings bindings = Bindings::load(
+      config.contentDir + "/bindings/default.bindings",
+      wo.bindingsPath.empty() ? Bindings::userPath() : wo.bindingsPath, bindingReport);
+  if (!bindingReport.empty()) {
+    err << bindingReport;
+    app.log().write(bindingReport.substr(0, bindingReport.size() - 1));
+  }
+
+  (void)InputProbe::staticType();
+  registerContentScenes(app, config.contentDir);
+  std::string scene = o.scene.empty() ? chooseFirstScene(app, o, err) : o.scene;
+  if (scene.empty() || !app.hasScene(scene)) {
+    err << "zepholt: there is no scene '" << scene << "'\n";
+    return 2;
+  }
+  if (!app.loadSceneNow(scene)) {
+    err << "zepholt: " << app.lastSceneError() << "\n";
+    return 2;
+  }
+
+  const bool recording = !o.recordPath.empty();
+  InputRecorder recorder;
+  if (recording) {
+    const std::string size =
+        std::to_string(window->width()) + "x" + std::to_string(window->height());
+    const std::string seed = std::to_string(o.seed.value_or(0));
+    recorder.addComment("recorded in a window on scene " + scene + ", screen " + size +
+                        ", platform " + std::string(platformName(o.platform)) + ", seed " + seed +
+                        ", dt " + exactNumber(o.dt));
+    recorder.addComment("replay: zepholt --headless --scene " + scene + " --screen " + size +
+                        " --platform " + std::string(platformName(o.platform)) + " --seed " + seed +
+                        " --dt " + exactNumber(o.dt) + " --input FILE");
+  }
+
+  EventTranslator events(o.platform, window->width(), window->height());
+  ScriptPlayer scriptPlayer(script);
+  const ScriptPlayer::ElementLocator locate = [&app, &events](std::string_view path) {
+    return elementCentre(app, path, events.width(), events.height());
+  };
+  SDL_GameController* pad = nullptr;
+  HeldInputs held;
+  held.keys = &events;
+  held.padButtons.assign(SDL_CONTROLLER_BUTTON_MAX, false);
+  held.padAxes.assign(SDL_CONTROLLER_AXIS_MAX, 0.0f);
+
+  FrameInput input, scripted;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  double cpu = 0;
+  int frames = 0;
+  std::string fault;
+  const int limit = o.frames.value_or(0);
+  while (!gStop) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_CONTROLLERDEVICEADDED && !pad)
+        pad = SDL_GameControllerOpen(e.cdevice.which);
+      events.handle(e);
+    }
+    if (events.quitRequested() || gStop) break;
+    if (events.fullscreenToggleRequested()) {
+      window->toggleFullscreen();
+      events.clearFullscreenToggle();
+    }
+    events.setSize(window->width(), window->height());
+    if (pad) {
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        held.padButtons[static_cast<size_t>(b)] =
+            SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0;
+      for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+        held.padAxes[static_cast<size_t>(a)] =
+            SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a)) / 32767.0f;
+    }
+    bindings.apply(app, held, events);
+
+    // A recording replays headless at a fixed frame time, so it is played at one too.
+    const auto now = Clock::now();
+    const float wall = std::chrono::duration<float>(now - last).count();
+    last = now;
+    const float dt = recording || limit ? o.dt : (frames == 0 ? o.dt : wall);
+    events.fill(input, dt);
+    if (!o.inputPath.empty()) {
+      scripted.screenWidth = input.screenWidth;
+      scripted.screenHeight = input.screenHeight;
+      try {
+        scriptPlayer.fill(frames, scripted, locate);
+      } catch (const ScriptError& ex) {
+        err << "zepholt: " << o.inputPath << ": " << ex.what() << "\n";
+        return 2;
+      }
+      mergeScript(input, scripted);
+    }
+    if (recording) recorder.record(frames, input);
+
+    const double cpuStart = cpuSeconds();
+    app.frame(input);
+    renderer->draw(app, input.screenWidth, input.screenHeight);
+    player.update(app);
+    ++frames;
+    if (!wo.screenshotPath.empty() && (limit && frames == limit)) {
+      std::string why;
+      if (!savePng(renderer->readBack(input.screenWidth, input.screenHeight), wo.screenshotPath,
+                   why))
+        err << "zepholt: screenshot: " << why << "\n";
+    }
+    window->swap();
+    // Counted up to the picture on screen: a software renderer draws in its own threads
+    // while the frame is handed over.
+    cpu += cpuSeconds() - cpuStart;
+
+    if (!app.lastSceneError().empty()) {
+      fault = app.lastSceneError();
+      break;
+    }
+    if (app.device().quitRequested() || (limit && frames >= limit)) break;
+    if (!wo.vsync) continue;
+    // Without a vsync that waits (some drivers ignore it), hold the game's frame rate.
+    const int fps = app.time().targetFrameRate() > 0 ? app.time().targetFrameRate() : 60;
+    const auto due =
+        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    if (Clock::now() < due) std::this_thread::sleep_until(due);
+  }
+  player.stopAll();
+  if (pad) SDL_GameControllerClose(pad);
+  if (recording) {
+    std::string why;
+    if (!recorder.save(o.recordPath, why)) {
+      err << "zepholt: " << why << "\n";
+      return 2;
+    }
+  }
+  if (!o.reportPath.empty()) {
+    const std::string text =
+        runReport(app).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (o.reportPath == "-") {
+      out << text;
+    } else {
+      std::ofstream file(o.reportPath, std::ios::binary);
+      file << text;
+      if (!file) {
+        err << "zepholt: the report '" << o.reportPath << "' cannot be written\n";
+        return 2;
+      }
+    }
+  }
+  if (o.summary) {
+    out << "scene " << app.sceneName() << ": " << frames << " frames drawn, "
+        << app.numberFormat().format(static_cast<float>(frames ? cpu * 1000.0 / frames : 0.0))
+        << " CPU ms per frame, " << maxRssMegabytes() << " MB at most in memory\n";
+    if (app.device().quitRequested()) out << "the game quit\n";
+  }
+  if (!fault.empty()) {
+    err << "zepholt: frame " << (frames - 1) << ": " << fault << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace zep::sdl

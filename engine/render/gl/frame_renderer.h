@@ -1,0 +1,59 @@
+// The OpenGL renderer of one window: draws a frame of an App — the world through its view,
+// then the screen elements and the GUI — and reads the drawn picture back. It reads the
+// scene's data (renderers, materials, texts, screen elements, the GUI draw list) and never
+// changes it. Pictures, meshes and fonts are made once and cached; a steady frame
+// allocates nothing. Needs a current OpenGL 3.3 core context for its whole life.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/texture.h"
+#include "engine/render/gl/scene_pass.h"
+
+namespace zep {
+class App;
+class Camera;
+}  // namespace zep
+
+namespace zep::gl {
+
+class MeshCache;
+class ScreenQuads;
+class TextTextures;
+class TextureCache;
+class UiPass;
+
+// The font the renderer draws texts in (from fonts-dejavu-core).
+inline constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class FrameRenderer {
+ public:
+  explicit FrameRenderer(std::string fontPath = kDefaultFont);
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+  // Draws the App's current frame into the bound framebuffer of width x height pixels.
+  void draw(App& app, int width, int height);
+  // The picture last drawn (RGBA, bottom row first), read from the framebuffer.
+  Image readBack(int width, int height) const;
+
+  Light& light() { return light_; }
+  size_t cachedTextures() const;
+  size_t cachedTexts() const;
+
+ private:
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<MeshCache> meshes_;
+  std::unique_ptr<TextTextures> texts_;
+  std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<ScreenQuads> quads_;
+  std::unique_ptr<UiPass> ui_;
+  Light light_;
+  std::vector<const Camera*> cameraOrder_;
+  size_t scenesSeen_ = 0;
+};
+
+}  // namespace zep::gl

@@ -1,0 +1,50 @@
+// GL vertex arrays of the built-in meshes (made on first use) and of height-field terrain
+// (made per collider, again when its grid changes). Needs a current GL context.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <unordered_map>
+
+#include "engine/render/gl/primitive_meshes.h"
+
+namespace zep {
+class HeightFieldCollider;
+}
+
+namespace zep::gl {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei indexCount = 0;
+};
+
+class MeshCache {
+ public:
+  MeshCache() = default;
+  ~MeshCache();
+  MeshCache(const MeshCache&) = delete;
+  MeshCache& operator=(const MeshCache&) = delete;
+
+  const GpuMesh& primitive(Primitive p);
+  const GpuMesh& terrain(const HeightFieldCollider& collider);
+  // Drops terrain meshes (the scene that owned their colliders is gone).
+  void forgetTerrain();
+
+ private:
+  struct Terrain {
+    GpuMesh mesh;
+    int columns = 0, rows = 0;
+    float cellSize = 0;
+    const float* heights = nullptr;
+    size_t count = 0;
+  };
+  std::array<GpuMesh, 9> primitives_{};
+  std::unordered_map<const HeightFieldCollider*, Terrain> terrains_;
+};
+
+GpuMesh upload(const MeshData& data);
+void release(GpuMesh& mesh);
+
+}  // namespace zep::gl

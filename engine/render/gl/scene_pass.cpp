@@ -1,0 +1,177 @@
+#include "engine/render/gl/scene_pass.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/app/app.h"
+#include "engine/physics/height_field_collider.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/mesh_cache.h"
+#include "engine/render/gl/text_textures.h"
+#include "engine/render/gl/texture_cache.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
+
+namespace zep::gl {
+
+namespace {
+
+bool seeThrough(const MeshRenderer& r) {
+  const Material* m = r.firstMaterial();
+  return m && m->color.a < 0.999f;
+}
+
+// The world is left-handed (z forward); GL's clip space wants the view looking down -z.
+glm::mat4 lookFrom(glm::vec3 eye, glm::vec3 target) {
+  return glm::lookAtLH(eye, target, glm::vec3(0, 1, 0));
+}
+
+}  // namespace
+
+RenderView defaultView(int w, int h) {
+  RenderView v;
+  v.eye = {0, 6, -12};
+  v.view = lookFrom(v.eye, {0, 0, 0});
+  v.projection = glm::perspectiveLH_NO(glm::radians(60.0f),
+                                       static_cast<float>(w) / static_cast<float>(std::max(h, 1)),
+                                       0.3f, 1000.0f);
+  return v;
+}
+
+ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& texts)
+    : meshes_(meshes),
+      textures_(textures),
+      texts_(texts),
+      program_(std::make_unique<Program>(kLitVertex, kLitFragment)) {
+  const Program& p = *program_;
+  uModel_ = p.uniform("uModel");
+  uViewProj_ = p.uniform("uViewProj");
+  uColor_ = p.uniform("uColor");
+  uTex_ = p.uniform("uTex");
+  uUseTex_ = p.uniform("uUseTex");
+  uUvOffset_ = p.uniform("uUvOffset");
+  uUvScale_ = p.uniform("uUvScale");
+  uLightDir_ = p.uniform("uLightDir");
+  uLightColor_ = p.uniform("uLightColor");
+  uAmbient_ = p.uniform("uAmbient");
+  uGroundShade_ = p.uniform("uGroundShade");
+  uFogColor_ = p.uniform("uFogColor");
+  uFogDensity_ = p.uniform("uFogDensity");
+  uEye_ = p.uniform("uEye");
+}
+
+ScenePass::~ScenePass() = default;
+
+void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w, int h) {
+  renderers_.clear();
+  seeThrough_.clear();
+  texts3d_.clear();
+  for (const auto& root : app.roots()) {
+    root->getComponentsInChildren(renderers_);
+    root->getComponentsInChildren(texts3d_);
+  }
+
+  const GLint vx = static_cast<GLint>(view.viewport.x * static_cast<float>(w));
+  const GLint vy = static_cast<GLint>(view.viewport.y * static_cast<float>(h));
+  const GLsizei vw = static_cast<GLsizei>(view.viewport.width * static_cast<float>(w));
+  const GLsizei vh = static_cast<GLsizei>(view.viewport.height * static_cast<float>(h));
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  if (!view.clearDepthOnly) {
+    glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+
+  program_->use();
+  const glm::mat4 viewProj = view.projection * view.view;
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(uLightDir_, 1, glm::value_ptr(glm::normalize(light.towardsLight)));
+  glUniform3fv(uLightColor_, 1, glm::value_ptr(light.color));
+  glUniform3fv(uAmbient_, 1, glm::value_ptr(light.ambient));
+  glUniform1f(uGroundShade_, light.groundShade);
+  glUniform3fv(uFogColor_, 1, glm::value_ptr(light.fogColor));
+  glUniform1f(uFogDensity_, light.fogDensity);
+  glUniform3fv(uEye_, 1, glm::value_ptr(view.eye));
+  glUniform1i(uTex_, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (MeshRenderer* r : renderers_) {
+    if (!r->enabled()) continue;
+    if (seeThrough(*r))
+      seeThrough_.push_back(r);
+    else
+      drawRenderer(*r);
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (MeshRenderer* r : seeThrough_) drawRenderer(*r);
+  for (TextMesh* t : texts3d_)
+    if (t->enabled()) drawText(*t);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+void ScenePass::drawRenderer(const MeshRenderer& r) {
+  const Primitive kind = primitiveFromName(r.mesh);
+  if (kind == Primitive::None) return;
+  const GpuMesh* mesh = nullptr;
+  if (kind == Primitive::Terrain) {
+    const auto* field = r.object().getComponent<HeightFieldCollider>();
+    if (!field) return;
+    mesh = &meshes_.terrain(*field);
+  } else {
+    mesh = &meshes_.primitive(kind);
+  }
+  if (!mesh->indexCount) return;
+  static const Material kPlain;
+  const Material& m = r.firstMaterial() ? *r.firstMaterial() : kPlain;
+  const glm::mat4 model = r.transform().localToWorld();
+  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+  glUniform4f(uColor_, m.color.r, m.color.g, m.color.b, m.color.a);
+  const GLuint tex = textures_.get(m.texture);
+  glUniform1i(uUseTex_, tex != 0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glUniform2f(uUvOffset_, m.textureOffset.x, m.textureOffset.y);
+  glUniform2f(uUvScale_, m.textureScale.x, m.textureScale.y);
+  glBindVertexArray(mesh->vao);
+  glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+// A line of 3-D text stands on the object's xy plane, centred on its origin, reading along
+// +x; lit like any surface so it sits in the scene.
+void ScenePass::drawText(const TextMesh& t) {
+  constexpr int kDrawSize = 48;  // pixels of the texture per line: sharp enough up close
+  const TextTexture tex = texts_.get(t.text, kDrawSize, TextAlign::Center);
+  if (!tex.id) return;
+  const float lineHeight =
+      t.characterSize * (t.fontSize > 0 ? static_cast<float>(t.fontSize) / 14.0f : 1.0f);
+  const float height = lineHeight * static_cast<float>(tex.height) / static_cast<float>(kDrawSize);
+  const float width = height * static_cast<float>(tex.width) / static_cast<float>(tex.height);
+  // The quad mesh lies in xz facing +y; stand it up to face -z (towards a viewer in front).
+  glm::mat4 model = t.transform().localToWorld();
+  model = glm::rotate(model, glm::radians(-90.0f), glm::vec3(1, 0, 0));
+  model = glm::scale(model, glm::vec3(width, 1, height));
+  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+  glUniform4f(uColor_, t.color.r, t.color.g, t.color.b, t.color.a);
+  glUniform1i(uUseTex_, 1);
+  glBindTexture(GL_TEXTURE_2D, tex.id);
+  glUniform2f(uUvOffset_, 0, 0);
+  glUniform2f(uUvScale_, 1, 1);
+  glBindVertexArray(meshes_.primitive(Primitive::Quad).vao);
+  glDrawElements(GL_TRIANGLES, meshes_.primitive(Primitive::Quad).indexCount, GL_UNSIGNED_INT,
+                 nullptr);
+}
+
+}  // namespace zep::gl

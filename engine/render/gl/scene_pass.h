@@ -1,0 +1,73 @@
+// Draws the world: every MeshRenderer and TextMesh on an active object of the App's scene,
+// through one view (the camera's, or a plain default one), lit by one directional light
+// with an ambient term and optional distance fog. Opaque materials first, then those whose
+// colour is see-through (alpha below 1) over them without writing depth. Walks the scene
+// each frame into lists that keep their capacity, so a steady frame allocates nothing.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/rect.h"
+
+namespace zep {
+class App;
+class MeshRenderer;
+class TextMesh;
+}  // namespace zep
+
+namespace zep::gl {
+
+class MeshCache;
+class Program;
+class TextTextures;
+class TextureCache;
+
+// Where the world is seen from, for one frame.
+struct RenderView {
+  glm::mat4 view{1.0f}, projection{1.0f};
+  glm::vec3 eye{0, 0, 0};
+  Color clearColor{0.19f, 0.30f, 0.47f, 1};
+  bool clearDepthOnly = false;
+  Rect viewport{0, 0, 1, 1};  // fractions of the screen, origin bottom-left
+};
+
+// The plain view of a scene without a camera: from 12 m behind and 6 m above the origin,
+// looking at it, 60 degrees of vertical field of view.
+RenderView defaultView(int screenWidth, int screenHeight);
+
+struct Light {
+  glm::vec3 towardsLight{0.35f, 0.85f, -0.4f};  // normalised when used
+  glm::vec3 color{0.85f, 0.85f, 0.8f};
+  glm::vec3 ambient{0.35f, 0.37f, 0.42f};
+  float groundShade = 0.5f;  // ambient on a face turned down, as a share of a face turned up
+  glm::vec3 fogColor{0.6f, 0.7f, 0.8f};
+  float fogDensity = 0;  // per metre; 0: no fog
+};
+
+class ScenePass {
+ public:
+  ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& texts);
+  ~ScenePass();
+
+  void draw(App& app, const RenderView& view, const Light& light, int screenWidth,
+            int screenHeight);
+
+ private:
+  void drawRenderer(const MeshRenderer& r);
+  void drawText(const TextMesh& t);
+
+  MeshCache& meshes_;
+  TextureCache& textures_;
+  TextTextures& texts_;
+  std::unique_ptr<Program> program_;
+  std::vector<MeshRenderer*> renderers_, seeThrough_;
+  std::vector<TextMesh*> texts3d_;
+  int uModel_, uViewProj_, uColor_, uTex_, uUseTex_, uUvOffset_, uUvScale_, uLightDir_,
+      uLightColor_, uAmbient_, uGroundShade_, uFogColor_, uFogDensity_, uEye_;
+};
+
+}  // namespace zep::gl

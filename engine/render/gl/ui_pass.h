@@ -1,0 +1,56 @@
+// Draws the screen over the world: first the live UiImage and UiText elements in depth
+// order (a higher local z over a lower one; equal depths in enabling order, texts over
+// pictures), then the immediate-mode GUI's last repaint draw list (a lower depth over a
+// higher one, equal depths in call order) with its tints and matrices. Texts are 14 px
+// when no size is given. Per-frame lists keep their capacity: a steady frame allocates
+// nothing.
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "engine/math/rect.h"
+
+namespace zep {
+class App;
+struct GuiDraw;
+class Texture;
+}  // namespace zep
+
+namespace zep::gl {
+
+class ScreenQuads;
+class TextTextures;
+class TextureCache;
+
+inline constexpr int kDefaultFontSize = 14;
+
+class UiPass {
+ public:
+  UiPass(ScreenQuads& quads, TextureCache& textures, TextTextures& texts);
+
+  void draw(App& app, int screenWidth, int screenHeight);
+
+ private:
+  struct Item {
+    float depth;
+    bool text;
+    int index;
+  };
+  void drawElements(App& app, int w, int h);
+  void drawGui(App& app, int w, int h);
+  void drawControl(const GuiDraw& d, int h);
+  // A picture inside a GUI rectangle (GUI pixels, y down) by its scale mode.
+  void drawPicture(const GuiDraw& d, const Texture& texture, int mode, int h);
+  void drawGuiText(const GuiDraw& d, int h, bool centred);
+  std::array<glm::vec2, 4> guiCorners(const GuiDraw& d, Rect r, int h) const;
+
+  ScreenQuads& quads_;
+  TextureCache& textures_;
+  TextTextures& texts_;
+  std::vector<Item> items_;
+  std::vector<int> guiOrder_;
+};
+
+}  // namespace zep::gl

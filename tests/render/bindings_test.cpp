@@ -1,0 +1,126 @@
+// Key and pad bindings: the file's lines, faults with their line numbers, a player's file
+// over the defaults, and the fingers they hold on the truck's controls.
+#include "engine/backend/sdl/bindings.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <glm/geometric.hpp>
+#include <sstream>
+
+#include "engine/backend/sdl/event_translator.h"
+#include "engine/app/app.h"
+#include "engine/scene_io/scene_loader.h"
+#include "engine/ui/ui_image.h"
+#include "support/harness.h"
+
+namespace {
+
+using zep::sdl::BindingError;
+using zep::sdl::Bindings;
+
+TEST(Bindings, TheShippedDefaultsParse) {
+  std::ifstream f(std::string(ZEPHOLT_CONTENT_DIR) + "/bindings/default.bindings");
+  std::stringstream s;
+  s << f.rdbuf();
+  const Bindings b = Bindings::parse(s.str());
+  EXPECT_GT(b.all().size(), 10u);
+}
+
+TEST(Bindings, ABadLineIsRefusedWithItsNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"hold key:nosuch @Controls/Gas", "unknown key"},
+      {"hold key:up Controls/Gas", "hold INPUT @PATH"},
+      {"hold pad:nosuch @Gas", "unknown pad control"},
+      {"hold mouse:1 @Gas", "key:NAME or pad:NAME"},
+      {"axis steer key:left 2", "from -1 to 1"},
+      {"wheel steer 10 10 5", "wheel NAME CX CY R DEGREES"},
+      {"wheel steer 0.2x 10 5 90", "screen position"},
+      {"wheel steer 10 10 5 0", "0 to 3600"},
+      {"jump key:up @Gas", "unknown binding"},
+  };
+  for (const auto& [line, reason] : cases) {
+    try {
+      Bindings::parse(std::string("# comment\n\nhold key:up @Controls/Gas\n") + line + "\n");
+      ADD_FAILURE() << line << " was accepted";
+    } catch (const BindingError& e) {
+      EXPECT_EQ(e.line(), 4) << line;
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Bindings, APlayersFileReplacesTheDefaultsUnlessALineIsBad) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("zep_bind_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string defaults = (dir / "default").string(), user = (dir / "user").string();
+  std::ofstream(defaults) << "hold key:up @Gas\nhold key:down @Brake\n";
+  std::string report;
+  std::ofstream(user) << "hold key:w @Gas\n";
+  EXPECT_EQ(Bindings::load(defaults, user, report).all().size(), 1u);
+  EXPECT_TRUE(report.empty());
+  std::ofstream(user) << "hold key:w @Gas\n\nhold key:w Gas\n";
+  EXPECT_EQ(Bindings::load(defaults, user, report).all().size(), 2u) << "the defaults stay";
+  EXPECT_NE(report.find(user + ": line 3"), std::string::npos) << report;
+  EXPECT_EQ(Bindings::load(defaults, (dir / "absent").string(), report).all().size(), 2u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Bindings, KeysHoldFingersOnTheControlsAndTurnTheWheel) {
+  zep::test::Harness h;
+  zep::registerContentScenes(h.app(), ZEPHOLT_CONTENT_DIR);
+  ASSERT_TRUE(h.app().loadSceneNow("level_1")) << h.app().lastSceneError();
+  h.frame(1);
+  Bindings b = Bindings::parse(
+      "hold key:up @Controls/Gas\naxis steer key:right 1\nwheel steer 200 200 100 450\n");
+  zep::sdl::EventTranslator t(zep::Platform::Android, 1280, 720);
+  zep::sdl::HeldInputs held;
+  held.keys = &t;
+  auto step = [&] {
+    b.apply(h.app(), held, t);
+    zep::FrameInput in;
+    t.fill(in, 1.0f / 60);
+    return in;
+  };
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.keysym.scancode = SDL_SCANCODE_UP;
+  t.handle(down);
+  step();  // the key's own frame
+  zep::FrameInput in = step();
+  const auto* gas = h.app().findPath("Controls/Gas");
+  ASSERT_NE(gas, nullptr);
+  const glm::vec2 centre = gas->getComponent<zep::UiImage>()->screenRect(1280, 720).center();
+  ASSERT_EQ(in.touches.size(), 1u);
+  EXPECT_EQ(in.touches[0].position, centre);
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  t.handle(up);
+  in = step();
+  ASSERT_EQ(in.touches.size(), 1u);
+  EXPECT_EQ(in.touches[0].phase, zep::TouchPhase::Ended);
+
+  // Steering right: a finger from the top of the circle turning clockwise, step by step.
+  SDL_Event right = down;
+  right.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+  t.handle(right);
+  in = step();
+  in = step();
+  ASSERT_EQ(in.touches.size(), 1u);
+  const glm::vec2 first = in.touches[0].position;
+  EXPECT_GT(first.x, 200);
+  EXPECT_NEAR(glm::distance(first, glm::vec2(200, 200)), 100, 0.01);
+  for (int i = 0; i < 10; ++i) in = step();
+  EXPECT_GT(in.touches[0].position.x, first.x);
+  EXPECT_LT(in.touches[0].position.y, first.y);
+  right.type = SDL_KEYUP;
+  t.handle(right);
+  in = step();
+  EXPECT_EQ(in.touches.at(0).phase, zep::TouchPhase::Ended) << "let go: the wheel springs back";
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// What the renderer draws, checked at chosen points of the picture with a tolerance: the
+// level map's pictures, the truck in a level, the pause screen over it, a scrolled texture.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_elements.h"
+#include "engine/ui/ui_image.h"
+#include "render_fixture.h"
+
+using namespace render_test;
+
+namespace {
+
+// The element's picture shows its own colour at the element's centre (tinted by the
+// element's colour, over whatever is behind when it is see-through).
+Rgb expectedAtCentre(const zep::UiImage& image) {
+  const Rgb c = centreOf(*image.texture().image());
+  const zep::Color tint = image.color();
+  return {static_cast<int>(c.r * tint.r), static_cast<int>(c.g * tint.g),
+          static_cast<int>(c.b * tint.b)};
+}
+
+class LevelMapPixels : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(LevelMapPixels, BackgroundButtonAndPadlockShowTheirPictures) {
+  REQUIRE_DISPLAY();
+  const auto [w, h] = GetParam();
+  RenderFixture f(w, h);
+  f.loadContent("main_menu");
+  f.frames(3);
+  for (const char* path : {"Background", "Page1/Level1", "Page1/Level2"}) {
+    zep::SceneObject* o = f.app().findPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    const auto* image = o->getComponent<zep::UiImage>();
+    ASSERT_TRUE(image && image->texture().present()) << path;
+    glm::vec2 c = image->screenRect(w, h).center();
+    // The background is one colour: any point of it that nothing covers will do.
+    const auto& elements = f.app().system<zep::UiElements>();
+    for (float y = 2; elements.topmostAt(c) != image && y < static_cast<float>(h); y += 7)
+      c = {2, y};
+    EXPECT_TRUE(near(f.at(c.x, c.y), expectedAtCentre(*image), 6))
+        << path << " at " << w << "x" << h;
+  }
+  // Level 2 is locked on a fresh store: it shows the padlock's picture.
+  EXPECT_EQ(f.app().findPath("Page1/Level2")->getComponent<zep::UiImage>()->texture().name(),
+            "BotonLevelCandado");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LevelMapPixels,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{800, 480}));
+
+// Unlit, so the picture shows the material's own colour.
+void flatLight(RenderFixture& f) {
+  f.renderer->light().ambient = {1, 1, 1};
+  f.renderer->light().color = {0, 0, 0};
+  f.renderer->light().groundShade = 1;
+}
+
+glm::vec2 project(zep::Camera& camera, glm::vec3 world) {
+  const glm::vec3 p = camera.worldToScreenPoint(world, 320, 240);
+  return {p.x, p.y};
+}
+
+TEST(LevelPixels, TheTruckShowsItsColourWhereTheCameraLooksAtIt) {
+  REQUIRE_DISPLAY();
+  RenderFixture f(320, 240);
+  f.loadContent("level_1");
+  flatLight(f);
+  zep::SceneObject* cab = f.app().findPath("Truck/Cab");
+  ASSERT_NE(cab, nullptr);
+  auto& eye = f.app().createObject("TestCamera");
+  auto& camera = eye.addComponent<zep::Camera>();
+  camera.depth = 100;
+  const glm::vec3 target = cab->transform().position();
+  eye.transform().setPosition(target + glm::vec3(0, 4, -10));
+  eye.transform().lookAt(target);
+  f.frames(2);
+  const glm::vec2 p = project(camera, cab->transform().position());
+  EXPECT_TRUE(near(f.at(p.x, p.y), {0xc8, 0x3c, 0x28}, 8));
+  // Away from everything the camera's clear colour shows.
+  const zep::Color sky = camera.clearColor;
+  EXPECT_TRUE(near(f.at(160, 235),
+                   {static_cast<int>(sky.r * 255 + 0.5f), static_cast<int>(sky.g * 255 + 0.5f),
+                    static_cast<int>(sky.b * 255 + 0.5f)},
+                   3));
+}
+
+TEST(LevelPixels, PauseDarkensThePictureAndDrawsItsButtons) {
+  REQUIRE_DISPLAY();
+  RenderFixture f(640, 360);
+  f.loadContent("level_1");
+  f.frames(2);
+  const Rgb before = f.at(320, 350);
+  const zep::UiImage* pause = f.app().findPath("Level/PauseButton")->getComponent<zep::UiImage>();
+  f.h->tap(pause->screenRect(640, 360).center());
+  f.frames(3);
+  const Rgb after = f.at(320, 350);
+  EXPECT_LT(after.r + after.g + after.b, (before.r + before.g + before.b) / 2)
+      << "before (" << before.r << ", " << before.g << ", " << before.b << ")";
+  // The first button, "Resume Game", near its left end (its text is in the middle).
+  const float x = 640 / 3.4f + 10, y = 360 - (360 / 6 + 360 / 12);
+  EXPECT_TRUE(near(f.at(x, y), {58, 60, 69}, 14));
+  bool listed = false;
+  for (const auto& d : f.app().gui().drawList()) listed = listed || d.text == "Resume Game";
+  EXPECT_TRUE(listed);
+}
+
+TEST(MaterialPixels, AScrolledTextureIsDrawnMoved) {
+  REQUIRE_DISPLAY();
+  RenderFixture f(200, 200);
+  flatLight(f);
+  // A picture of two halves: red on the left, blue on the right.
+  zep::Image halves;
+  halves.width = 2;
+  halves.height = 1;
+  halves.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+  f.app().textures().add("halves", halves);
+  auto& quad = f.app().createObject("Quad");
+  auto& r = quad.addComponent<zep::MeshRenderer>();
+  r.mesh = "quad";
+  r.material().texture = f.app().textures().load("halves");
+  quad.transform().setLocalScale({4, 1, 4});
+  auto& eye = f.app().createObject("Eye");
+  auto& camera = eye.addComponent<zep::Camera>();
+  eye.transform().setPosition({0, 5, 0});
+  eye.transform().lookAt({0, 0, 0}, {0, 0, 1});
+  f.frames(1);
+  const glm::vec2 left = glm::vec2(camera.worldToScreenPoint({-1, 0, 0}, 200, 200));
+  const glm::vec2 right = glm::vec2(camera.worldToScreenPoint({1, 0, 0}, 200, 200));
+  const Rgb l0 = f.at(left.x, left.y), r0 = f.at(right.x, right.y);
+  EXPECT_NE(l0.r > l0.b, r0.r > r0.b) << "the two halves show on either side";
+  r.material().textureOffset = {0.5f, 0};  // half a picture along: the halves swap
+  f.frames(1);
+  const Rgb l1 = f.at(left.x, left.y), r1 = f.at(right.x, right.y);
+  EXPECT_EQ(l1.r > l1.b, r0.r > r0.b);
+  EXPECT_EQ(r1.r > r1.b, l0.r > l0.b);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The `zepholt` program in a window under the test display: a played run recorded and
+// replayed headless to the same end, and a window stopped mid-level that exits cleanly and
+// leaves its preference file whole.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
+#include "render_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path =
+      fs::temp_directory_path() / ("zep_window_" + std::to_string(getpid()) + "_" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() { fs::remove_all(path); }
+  std::string operator/(const char* name) const { return (path / name).string(); }
+};
+
+int run(const std::string& args, const std::string& errFile) {
+  const std::string command =
+      std::string(ZEPHOLT_BINARY_DIR "/app/zepholt ") + args + " >/dev/null 2>" + errFile;
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+TEST(WindowRun, ARecordedWindowRunReplaysHeadlessToTheSameEnd) {
+  REQUIRE_DISPLAY();
+  TempDir dir;
+  // Gas held for a second, a gear up, then coasting: the truck ends somewhere else.
+  // (291, 32): the gas pedal on a 320x240 screen.
+  std::ofstream(dir / "play.txt") << "0 hold 0 291 32 60\n70 tap @Controls/GearUp\n";
+  const std::string common = " --scene level_1 --screen 320x240 --frames 100 --seed 7";
+  ASSERT_EQ(run("--no-vsync --input " + dir / "play.txt" + " --record " + dir / "rec.txt" +
+                    " --report " + dir / "window.json" + " --prefs " + dir / "w.sqlite" + common,
+                dir / "err1"),
+            0)
+      << slurp(dir / "err1");
+  const std::string recording = slurp(dir / "rec.txt");
+  EXPECT_NE(recording.find("screen 320x240, platform android, seed 7"), std::string::npos)
+      << recording;
+  ASSERT_EQ(run("--headless --input " + dir / "rec.txt" + " --report " + dir / "headless.json" +
+                    " --prefs " + dir / "h.sqlite" + common,
+                dir / "err2"),
+            0)
+      << slurp(dir / "err2");
+  const auto window = nlohmann::json::parse(slurp(dir / "window.json"));
+  const auto headless = nlohmann::json::parse(slurp(dir / "headless.json"));
+  EXPECT_EQ(window["prefs"], headless["prefs"]);
+  ASSERT_EQ(window["objects"].size(), headless["objects"].size());
+  int compared = 0;
+  for (size_t i = 0; i < window["objects"].size(); ++i) {
+    const auto &a = window["objects"][i], &b = headless["objects"][i];
+    ASSERT_EQ(a["path"], b["path"]);
+    EXPECT_EQ(a["position"], b["position"]) << a["path"];
+    EXPECT_EQ(a["euler"], b["euler"]) << a["path"];
+    ++compared;
+  }
+  EXPECT_GT(compared, 10);
+  // And the truck did move, so the comparison means something.
+  for (const auto& o : window["objects"])
+    if (o["path"] == "Truck")
+      EXPECT_GT(std::abs(o["position"][2].get<double>()), 0.5) << o["position"];
+}
+
+TEST(WindowRun, AWindowStoppedMidLevelExitsCleanlyAndKeepsItsPreferencesWhole) {
+  REQUIRE_DISPLAY();
+  TempDir dir;
+  const std::string prefs = dir / "prefs.sqlite";
+  const std::string log = dir / "log.txt";
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    execl(ZEPHOLT_BINARY_DIR "/app/zepholt", "zepholt", "--scene", "level_1", "--screen", "320x240",
+          "--prefs", prefs.c_str(), "--log", log.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Wait until the window has opened its store, give it a few frames, then stop it as a
+  // desktop would.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(prefs) && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(kill(child, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  zep::Log reopenLog;
+  const auto store = zep::PrefStore::open(prefs, reopenLog);
+  EXPECT_EQ(store->path(), prefs) << "the file serves as it was left";
+  for (const auto& line : reopenLog.lines())
+    EXPECT_EQ(line.find("aside"), std::string::npos) << line;
+}
+
+}  // namespace
