@@ -80,17 +80,19 @@ bool inside(glm::vec3 s, int w, int h) {
 }
 
 TEST(SceneCameras, TheTruckStaysOnScreenThroughADriveAtFullThrottle) {
-  // Level 1 from the start to the goal; then open ground at top speed.
+  // Level 1 from the start to the goal, level 8 towing its trailer, then open ground at
+  // top speed.
   struct Drive {
     const char* scene;
     int frames;
   };
-  for (const Drive d : {Drive{"level_1", 1300}, Drive{"drive_test", 2400}}) {
+  for (const Drive d : {Drive{"level_1", 1300}, Drive{"level_8", 900}, Drive{"drive_test", 2400}}) {
     SCOPED_TRACE(d.scene);
     ContentHarness m(d.scene);
     m.h.frame(10);
     m.h.touchBegin(0, m.image("Controls/Gas").screenRect(m.h.width, m.h.height).center());
     const zep::SceneObject& truck = m.h.object("Truck");
+    const zep::SceneObject* trailer = m.app().findPath("Trailer");  // level 8 tows one
     float top = 0;
     const glm::vec2 gearUp = m.image("Controls/GearUp").screenRect(m.h.width, m.h.height).center();
     for (int f = 0; f < d.frames && m.app().sceneName() == d.scene; ++f) {
@@ -102,6 +104,8 @@ TEST(SceneCameras, TheTruckStaysOnScreenThroughADriveAtFullThrottle) {
       if (!m.h.object("Controls").activeSelf() || truck.transform().position().z > 180) break;
       const glm::vec3 s = onScreen(m, truck);
       ASSERT_TRUE(inside(s, m.h.width, m.h.height)) << "frame " << f << ": " << s.x << "," << s.y;
+      if (trailer)
+        ASSERT_TRUE(inside(onScreen(m, *trailer), m.h.width, m.h.height)) << "frame " << f;
       top = std::max(top, truck.getComponent<zep::RigidBody>()->speed());
     }
     RecordProperty(std::string("top_speed_") + d.scene, std::to_string(top));
