@@ -75,29 +75,11 @@ void ContactEvents::gather(std::vector<Pair>& into, std::vector<RawPoint>& point
       if (!overlapping) continue;
     }
     const btManifoldPoint& first = m->getContactPoint(0);
-    Collider* a = colliderOf(o0, first.m_index0);
-    Collider* b = colliderOf(o1, first.m_index1);
-    if (!a || !b || a == b || !a->inWorld() || !b->inWorld()) continue;
-    refreshListeners(*a);
-    refreshListeners(*b);
-    const auto& sa = a->physicsState();
-    const auto& sb = b->physicsState();
-    if (trigger ? !(sa.wantsTriggers || sb.wantsTriggers)
-                : !(sa.wantsCollisions || sb.wantsCollisions))
-      continue;
-    // Pairs are kept with the older collider first, so their order never depends on Bullet's.
-    const bool swap = sb.id < sa.id;
     Pair p;
-    p.a = swap ? b : a;
-    p.b = swap ? a : b;
-    const std::uint64_t lo = std::min(sa.id, sb.id), hi = std::max(sa.id, sb.id);
-    p.key = (lo << 32) | hi;
-    p.trigger = trigger;
-    p.firstPoint = static_cast<std::uint32_t>(points.size());
-    p.pointCount = 0;
-    p.impulseOnA = glm::vec3(0);
-    p.velocityA = velocityBefore(*p.a);
-    p.velocityB = velocityBefore(*p.b);
+    bool swap = false;
+    if (!open(p, colliderOf(o0, first.m_index0), colliderOf(o1, first.m_index1), trigger,
+              static_cast<std::uint32_t>(points.size()), swap))
+      continue;
     if (!trigger) {
       const float sign = swap ? -1.0f : 1.0f;  // Bullet's normal points from body 1 to body 0
       for (int k = 0; k < n; ++k) {
@@ -114,10 +96,49 @@ void ContactEvents::gather(std::vector<Pair>& into, std::vector<RawPoint>& point
   }
 }
 
-void ContactEvents::collect(btDispatcher& dispatcher) {
+// A pair of two colliders, the older first so that their order never depends on Bullet's;
+// false when either has left the world or neither side listens.
+bool ContactEvents::open(Pair& p, Collider* a, Collider* b, bool trigger, std::uint32_t firstPoint,
+                         bool& swapped) {
+  if (!a || !b || a == b || !a->inWorld() || !b->inWorld()) return false;
+  refreshListeners(*a);
+  refreshListeners(*b);
+  const auto& sa = a->physicsState();
+  const auto& sb = b->physicsState();
+  if (trigger ? !(sa.wantsTriggers || sb.wantsTriggers)
+              : !(sa.wantsCollisions || sb.wantsCollisions))
+    return false;
+  swapped = sb.id < sa.id;
+  p.a = swapped ? b : a;
+  p.b = swapped ? a : b;
+  const std::uint64_t lo = std::min(sa.id, sb.id), hi = std::max(sa.id, sb.id);
+  p.key = (lo << 32) | hi;
+  p.trigger = trigger;
+  p.firstPoint = firstPoint;
+  p.pointCount = 0;
+  p.impulseOnA = glm::vec3(0);
+  p.velocityA = velocityBefore(*p.a);
+  p.velocityB = velocityBefore(*p.b);
+  return true;
+}
+
+void ContactEvents::collect(btDispatcher& dispatcher, const std::vector<HeldContact>& held) {
   scratchPairs_.clear();
   scratchPoints_.clear();
   gather(scratchPairs_, scratchPoints_, dispatcher);
+  for (const HeldContact& h : held) {
+    Pair p;
+    bool swap = false;
+    if (!open(p, h.a, h.b, false, static_cast<std::uint32_t>(scratchPoints_.size()), swap))
+      continue;
+    const float sign = swap ? -1.0f : 1.0f;
+    for (int k = 0; k < h.count; ++k) {
+      scratchPoints_.push_back({h.points[k], h.normalOnA * sign, h.separation[k]});
+      ++p.pointCount;
+    }
+    p.impulseOnA = h.impulseOnA * sign;
+    scratchPairs_.push_back(p);
+  }
   // Gather order breaks ties (firstPoint grows with it), which keeps the result of a stable
   // sort without the temporary buffer std::stable_sort allocates on every step.
   std::sort(scratchPairs_.begin(), scratchPairs_.end(), [](const Pair& x, const Pair& y) {

@@ -24,8 +24,21 @@ class ContactEvents {
  public:
   explicit ContactEvents(World& app);
 
-  // Reads the touching pairs after a Bullet step.
-  void collect(btDispatcher& dispatcher);
+  // A contact that goes on without a Bullet manifold (a load riding on its bed): the two
+  // colliders, up to four points with their normal (from b towards a), and the impulse on
+  // a over the step.
+  struct HeldContact {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    int count = 0;
+    glm::vec3 points[4];
+    float separation[4];
+    glm::vec3 normalOnA{0, 1, 0};
+    glm::vec3 impulseOnA{0, 0, 0};
+  };
+
+  // Reads the touching pairs after a Bullet step, with the held ones.
+  void collect(btDispatcher& dispatcher, const std::vector<HeldContact>& held = {});
   // Calls the components: owed exits, then exits, enters and stays of this step.
   void deliver();
   // The collider has left the world: its pairs end; their partners get an exit at the next
@@ -60,6 +73,8 @@ class ContactEvents {
   };
 
   void gather(std::vector<Pair>& into, std::vector<RawPoint>& points, btDispatcher& d);
+  bool open(Pair& p, Collider* a, Collider* b, bool trigger, std::uint32_t firstPoint,
+            bool& swapped);
   void send(const Pair& p, const std::vector<RawPoint>& points, Phase phase);
   void sendTo(Collider& self, Collider& other, bool trigger, Phase phase, const Collision* col);
   void sendCollision(const Pair& p, const std::vector<RawPoint>& points, bool toA, Phase phase);

@@ -32,12 +32,15 @@ enum Role : int {
   kRoleKinematic = 2,
   kRoleStatic = 4,
   kRoleTrigger = 8,
+  kRoleRiding = 16,  // a load carried on its bed, off the solver (riders.cpp)
 };
 
 // The collider an object (and, for compound bodies, a child index) stands for.
 Collider* colliderOf(const btCollisionObject* o, int childIndex);
 RigidBody* bodyOf(const btCollisionObject* o);
 inline bool isTriggerObject(const btCollisionObject* o);
+// Whether `load` is a body riding on the body whose Bullet object is `bed`.
+bool ridesOn(const btCollisionObject* load, const btCollisionObject* bed);
 
 // Changes whenever a local transform changes on the way from `o` up to (not including)
 // `stop`, or to the root when stop is null. Versions only grow, so their sum does too.

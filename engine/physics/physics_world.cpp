@@ -94,6 +94,10 @@ btTransform physics::objectTransformOf(const RigidBody& b) {
 
 PhysicsWorld::PhysicsWorld(World& app) : app_(&app), events_(app) {
   layerMasks_.fill(kAllLayers);
+  // Room for a loaded level, so that loads settling mid-level do not allocate.
+  riders_.reserve(256);
+  pendingWake_.reserve(256);
+  held_.reserve(256);
   gContactAddedCallback = &combineMaterials;
   createBullet();
 }
@@ -140,6 +144,8 @@ void PhysicsWorld::sceneUnloading() {
   while (!wheels_.empty()) remove(*wheels_.back());
   while (!colliders_.empty()) remove(*colliders_.back());
   while (!bodies_.empty()) remove(*bodies_.back());
+  riders_.clear();
+  pendingWake_.clear();
   events_.clear();
   destroyBullet();
   createBullet();
@@ -148,6 +154,7 @@ void PhysicsWorld::sceneUnloading() {
 }
 
 void PhysicsWorld::setGravity(glm::vec3 g) {
+  while (!riders_.empty()) dismount(*riders_.back());
   gravity_ = g;
   bt_->world.setGravity(toBt(g));
   for (RigidBody* b : bodies_) {
@@ -200,6 +207,7 @@ void PhysicsWorld::add(Collider& c) {
 void PhysicsWorld::remove(Collider& c) {
   auto& s = c.physicsState();
   if (!s.live) return;
+  if (s.body) dismountAll(*s.body);
   s.live = false;
   events_.colliderRemoved(c);
   eraseOne(colliders_, &c);
@@ -236,6 +244,7 @@ void PhysicsWorld::add(RigidBody& b) {
 void PhysicsWorld::remove(RigidBody& b) {
   auto& s = b.physicsState();
   if (!s.live) return;
+  dismountAll(b);
   s.live = false;
   if (s.body) {
     s.velocity = toGlm(s.body->getLinearVelocity());
@@ -375,6 +384,7 @@ void PhysicsWorld::sync() {
 
 void PhysicsWorld::fixedStep(float dt) {
   sync();
+  loadBeds();
   for (RigidBody* b : bodies_) {
     auto& s = b->physicsState();
     if (s.body && !b->isKinematic && !s.wheels.empty()) WheelSolver::step(*this, *b, dt);
@@ -385,8 +395,12 @@ void PhysicsWorld::fixedStep(float dt) {
   }
   bt_->world.stepSimulation(dt, 0, dt);
   ++steps_;
+  carryRiders(dt);
   writeBack();
-  events_.collect(bt_->dispatcher);
+  measureMotion(dt);
+  settleOnBeds();
+  holdRiderContacts();
+  events_.collect(bt_->dispatcher, held_);
   events_.deliver();
 }
 

@@ -16,6 +16,10 @@
 // enters, then stays, each in a stable order). They go to the enabled components on each
 // collider's object and, when that is another object, on its rigid body's object.
 //
+// Loads resting still on a moving body (crates on a trailer's bed) are carried along with
+// it rather than solved against it, until its motion would make them slide (see
+// riders.cpp); callbacks and poses are as if they were solved.
+//
 // The world is emptied when the scene unloads; the layer matrix and gravity are kept.
 #pragma once
 
@@ -92,6 +96,9 @@ class PhysicsWorld : public System {
   void remove(Joint& j);
   // The colliders' body assignments, brought up to date if the scene changed.
   void resolveTopology();
+  // A load riding on a bed takes its own motion back now; a body that is a bed drops its
+  // riders. Called when the game moves, pushes or changes either.
+  void dismountAll(RigidBody& b);
 
   struct Bullet;
 
@@ -115,6 +122,17 @@ class PhysicsWorld : public System {
   void writeBack();
   void reinsertAll();
   void applyFilter(btCollisionObject& o, int layer);
+  // Riding loads (riders.cpp).
+  void measureMotion(float dt);
+  void settleOnBeds();
+  void mount(RigidBody& load, RigidBody& bed);
+  void weighBed(RigidBody& bed);
+  void loadBeds();
+  void carryRiders(float dt);
+  void wakeNextStep(RigidBody& load);
+  void holdRiderContacts();
+  void dismount(RigidBody& load);
+  void dismountRiders(RigidBody& bed);
 
   World* app_;
   std::unique_ptr<Bullet> bt_;
@@ -130,6 +148,9 @@ class PhysicsWorld : public System {
   std::int64_t steps_ = 0;
   std::int64_t lastQuerySyncFrame_ = -1;
   ContactEvents events_;
+  std::vector<RigidBody*> riders_;       // loads riding on beds, in the order they settled
+  std::vector<RigidBody*> pendingWake_;  // riders that take their motion back next step
+  std::vector<ContactEvents::HeldContact> held_;
 };
 
 }  // namespace zep

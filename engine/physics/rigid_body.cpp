@@ -37,7 +37,22 @@ glm::vec3 RigidBody::velocity() const {
   return state_.body ? toGlm(state_.body->getLinearVelocity()) : state_.velocity;
 }
 
+// A load riding on a bed takes its own motion back before the game acts on it; a sudden
+// change of a bed's own motion (a velocity set, an impulse) drops its loads first, as they
+// would not have followed it at once.
+void RigidBody::leaveBed(bool sudden) {
+  if (!state_.world) return;
+  if (state_.ridingOn || (sudden && state_.riders > 0)) state_.world->dismountAll(*this);
+}
+
+namespace {
+bool sudden(ForceMode mode) {
+  return mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
+}
+}  // namespace
+
 void RigidBody::setVelocity(glm::vec3 v) {
+  leaveBed(true);
   state_.velocity = v;
   if (!state_.body) return;
   state_.body->setLinearVelocity(toBt(v));
@@ -49,6 +64,7 @@ glm::vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(glm::vec3 w) {
+  leaveBed(true);
   state_.angularVelocity = w;
   if (!state_.body) return;
   state_.body->setAngularVelocity(toBt(w));
@@ -84,6 +100,7 @@ glm::vec3 RigidBody::worldCenterOfMass() const {
 
 void RigidBody::addForce(glm::vec3 force, ForceMode mode) {
   if (isKinematic) return;
+  leaveBed(sudden(mode));
   btRigidBody* b = state_.body.get();
   const float m = mass > 0 ? mass : 1.0f;
   switch (mode) {
@@ -121,6 +138,7 @@ void RigidBody::addRelativeForce(glm::vec3 localForce, ForceMode mode) {
 
 void RigidBody::addTorque(glm::vec3 torque, ForceMode mode) {
   if (isKinematic) return;
+  leaveBed(sudden(mode));
   btRigidBody* b = state_.body.get();
   if (!b) {
     // Before the body exists only plain torques are kept; the rest need its inertia.
@@ -141,6 +159,7 @@ void RigidBody::addTorque(glm::vec3 torque, ForceMode mode) {
 
 void RigidBody::addForceAtPosition(glm::vec3 force, glm::vec3 point, ForceMode mode) {
   if (isKinematic) return;
+  leaveBed(sudden(mode));
   btRigidBody* b = state_.body.get();
   if (!b) {
     addForce(force, mode);
@@ -165,12 +184,14 @@ bool RigidBody::isSleeping() const {
 }
 
 void RigidBody::wakeUp() {
+  leaveBed(false);
   state_.pendingSleep = false;
   if (state_.body) state_.body->activate(true);
 }
 
 void RigidBody::sleep() {
   if (isKinematic) return;
+  leaveBed(true);
   state_.pendingSleep = true;
   if (!state_.body) return;
   state_.body->setLinearVelocity(btVector3(0, 0, 0));

@@ -21,6 +21,8 @@
 #include "engine/core/component.h"
 #include "engine/physics/fresh.h"
 
+class btCollisionObject;
+class btPersistentManifold;
 class btRigidBody;
 class btCompoundShape;
 class btCollisionShape;
@@ -108,11 +110,44 @@ class RigidBody : public Component {
     glm::vec3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};
     glm::vec3 previousVelocity{0, 0, 0};  // before the last step, for impact speeds
     bool pendingSleep = false;
+    // Riding on a bed (engine/physics/riders.cpp): carried along with it, off the solver.
+    RigidBody* ridingOn = nullptr;
+    int riders = 0;  // loads riding on this body
+    struct Ride {
+      float baseMass = 0;
+      glm::vec3 baseInertia{0, 0, 0};   // this body's own, without riders
+      glm::vec3 endVelocity{0, 0, 0};   // after the last step
+      glm::vec3 acceleration{0, 0, 0};  // over the last step
+      // What it touched after the last step: one object, or more.
+      std::int64_t scanStep = -1;
+      const btCollisionObject* touching = nullptr;
+      const btPersistentManifold* manifold = nullptr;
+      bool isBody0 = false;
+      bool touchesMore = false;
+      int touchPoints = 0;
+      int stillSteps = 0;  // steps in a row it has rested still on one bed
+      // While riding: its place in the bed's centre-of-mass frame, the surface under it
+      // (normal towards it, friction), its own mass and inertia, its carried velocity, and
+      // the contact with the bed as it was when it settled, in the bed's frame.
+      glm::vec3 position{0, 0, 0};
+      glm::quat rotation{1, 0, 0, 0};
+      glm::vec3 normal{0, 1, 0};
+      float friction = 0;
+      float mass = 0;
+      glm::vec3 inertia{0, 0, 0};
+      glm::vec3 velocity{0, 0, 0};
+      Collider* own = nullptr;
+      Collider* under = nullptr;
+      int points = 0;
+      glm::vec3 point[4];
+      float separation[4];
+    } ride;
   };
   State& physicsState() { return state_; }
   const State& physicsState() const { return state_; }
 
  private:
+  void leaveBed(bool sudden);
   Fresh<State> state_;
 };
 

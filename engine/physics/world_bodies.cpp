@@ -196,6 +196,7 @@ void PhysicsWorld::syncBody(RigidBody& b) {
   }
   const std::uint64_t stamp = chainStamp(&b.object(), nullptr);
   if (stamp == s.poseStamp) return;
+  dismountAll(b);  // moved by the game: a load leaves its bed, a bed leaves its loads
   s.poseStamp = stamp;
   const Transform& t = b.object().transform();
   const glm::quat rot = t.rotation();
@@ -213,6 +214,7 @@ void PhysicsWorld::syncBody(RigidBody& b) {
 
 void PhysicsWorld::rebuildBody(RigidBody& b) {
   auto& s = b.physicsState();
+  dismountAll(b);
   s.shapeDirty = false;
   ++s.buildSerial;
   removeBodyFromBullet(b);
@@ -318,6 +320,8 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     s.body->setInterpolationWorldTransform(pose);
   }
   btRigidBody& rb = *s.body;
+  s.ride.baseMass = mass;
+  s.ride.baseInertia = toGlm(inertia);
   int flags = rb.getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);

@@ -1,0 +1,119 @@
+// Loads resting on a moving bed ride along with it off the solver: they stay put and keep
+// their contact callbacks while the bed runs steadily, and take their own motion back when
+// the bed brakes hard or tips, or when the game pushes them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics_fixture.h"
+
+namespace {
+
+using physics_test::ContactLog;
+using physics_test::World;
+
+// A 100 kg crate on the flat top of a 1,200 kg car (physics_fixture.h) driven down +z.
+// Friction between crate and car is 0.8 * 0.8 = 0.64: the crate slides once the car
+// decelerates by more than about 6.3 m/s^2.
+struct Flatbed {
+  World w;
+  physics_test::Car car{w, {0, 0.6f, 0}};
+  zep::RigidBody* crate = nullptr;
+  ContactLog* log = nullptr;
+
+  Flatbed() {
+    w.ground();
+    crate = &w.body("Crate", {0, 1.68f, -0.5f}, {0.8f, 0.8f, 0.8f}, 100);
+    log = &crate->object().addComponent<ContactLog>();
+  }
+  // Holds the rear wheels' torque so the car runs at `target` m/s.
+  void drive(float target, int steps) {
+    for (int i = 0; i < steps; ++i) {
+      const float error = target - car.forwardSpeed();
+      car.motor(0, std::clamp(1200.0f * error + 150.0f, 0.0f, 900.0f));
+      w.steps(1);
+    }
+  }
+  void brake(float torque, int steps) {
+    car.motor(0, 0);
+    car.brake(torque);
+    w.steps(steps);
+  }
+  bool riding() const { return crate->physicsState().ridingOn == car.body; }
+  glm::vec3 onBed() const {
+    return car.body->transform().inverseTransformPoint(crate->transform().position());
+  }
+};
+
+TEST(RidingLoad, RidesASteadyBedStillAndKeepsItsContactGoing) {
+  Flatbed f;
+  f.drive(5, 200);
+  ASSERT_TRUE(f.riding()) << "resting still on the car at a steady speed for a second";
+  const glm::vec3 start = f.onBed();
+  f.drive(5, 150);
+  EXPECT_TRUE(f.riding());
+  EXPECT_LT(glm::length(f.onBed() - start), 0.005f) << "metres moved on the bed";
+  EXPECT_NEAR(f.crate->velocity().z, f.car.body->velocity().z, 0.05f);
+  EXPECT_EQ(f.log->sequence(), "collision enter, collision stay") << "no exit while it rides";
+  EXPECT_EQ(f.log->entries.back().other, "Chassis");
+  EXPECT_GE(f.log->entries.back().contacts, 3u);
+
+  // A push from the game takes it off the bed at once, and it moves on its own.
+  f.crate->addForce({0, 0, 150}, zep::ForceMode::Impulse);
+  EXPECT_FALSE(f.riding());
+  f.drive(5, 10);
+  EXPECT_GT(f.onBed().z - start.z, 0.1f);
+  EXPECT_EQ(f.log->count("collision exit"), 0) << "still on the bed, sliding";
+}
+
+TEST(RidingLoad, HardBrakingWakesItAndItSlidesForwardButGentleBrakingDoesNot) {
+  struct Case {
+    float brakeTorque;  // N*m per wheel
+    bool slides;
+  };
+  for (const Case c : {Case{1000, true}, Case{300, false}}) {
+    SCOPED_TRACE(c.brakeTorque);
+    Flatbed f;
+    f.drive(5, 200);
+    ASSERT_TRUE(f.riding());
+    const glm::vec3 start = f.onBed();
+    const float before = f.car.forwardSpeed();
+    f.brake(c.brakeTorque, 25);
+    EXPECT_LT(f.car.forwardSpeed(), before - 0.5f) << "the car did slow down";
+    if (c.slides) {
+      EXPECT_FALSE(f.riding());
+      EXPECT_GT(f.onBed().z - start.z, 0.05f) << "metres slid towards the front";
+    } else {
+      EXPECT_LT(glm::length(f.onBed() - start), 0.01f);
+    }
+  }
+}
+
+// A 2 t bed held up without gravity, tipped about its long axis, with the crate on it.
+TEST(RidingLoad, TippingWakesItBeforeItWouldSlideAndItSlidesOff) {
+  World w;
+  zep::RigidBody& bed = w.body("Bed", {0, 3, 0}, {3, 0.4f, 6}, 2000);
+  bed.useGravity = false;
+  zep::RigidBody& crate = w.body("Crate", {0, 3.61f, 0}, {0.8f, 0.8f, 0.8f}, 100);
+  auto riding = [&] { return crate.physicsState().ridingOn == &bed; };
+  auto onBed = [&] { return bed.transform().inverseTransformPoint(crate.transform().position()); };
+  w.steps(75);
+  ASSERT_TRUE(riding());
+  float wokeAt = -1;
+  float tilt = 0;
+  for (int i = 0; i < 200 && tilt < glm::radians(45.0f); ++i) {
+    bed.addTorque({0, 0, 0.8f}, zep::ForceMode::Acceleration);
+    w.steps(1);
+    tilt = std::acos(glm::clamp(bed.transform().up().y, -1.0f, 1.0f));
+    if (wokeAt < 0 && !riding()) wokeAt = tilt;
+  }
+  ASSERT_GE(wokeAt, 0) << "it never woke";
+  EXPECT_LT(wokeAt, std::atan(0.64f)) << "radians of tilt when it woke";
+  bed.setAngularVelocity({0, 0, 0});
+  const float x = onBed().x;
+  w.steps(50);
+  EXPECT_GT(std::abs(onBed().x - x), 0.3f) << "metres slid down the tipped bed";
+}
+
+}  // namespace
