@@ -17,7 +17,7 @@ namespace physics {
 // Layers first (each object's group is its layer bit, its mask the layer's matrix row),
 // then: a solid pair needs a dynamic body on one side, a pair with a trigger needs a
 // dynamic or kinematic body on one side, nothing pairs with its own body, and a load riding
-// on a bed does not pair with the bed.
+// on a bed pairs neither with the bed nor with the bed's other riders.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -28,7 +28,7 @@ struct PairFilter : btOverlapFilterCallback {
     const int b0 = o0->getUserIndex3(), b1 = o1->getUserIndex3();
     if (b0 != 0 && b0 == b1) return false;
     if ((o0->getUserIndex2() | o1->getUserIndex2()) & kRoleRiding)
-      if (ridesOn(o0, o1) || ridesOn(o1, o0)) return false;
+      if (rideTogether(o0, o1)) return false;
     const int roles = o0->getUserIndex2() | o1->getUserIndex2();
     if (roles & kRoleTrigger) return (roles & (kRoleDynamic | kRoleKinematic)) != 0;
     return ((o0->getUserIndex2() | o1->getUserIndex2()) & kRoleDynamic) != 0;

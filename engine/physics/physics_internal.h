@@ -39,8 +39,9 @@ enum Role : int {
 Collider* colliderOf(const btCollisionObject* o, int childIndex);
 RigidBody* bodyOf(const btCollisionObject* o);
 inline bool isTriggerObject(const btCollisionObject* o);
-// Whether `load` is a body riding on the body whose Bullet object is `bed`.
-bool ridesOn(const btCollisionObject* load, const btCollisionObject* bed);
+// Whether one of the two rides on the other, or both ride on the same bed: such pairs move
+// as one and are never tested against each other.
+bool rideTogether(const btCollisionObject* a, const btCollisionObject* b);
 
 // Changes whenever a local transform changes on the way from `o` up to (not including)
 // `stop`, or to the root when stop is null. Versions only grow, so their sum does too.

@@ -46,11 +46,18 @@ btVector3 inverted(const btVector3& v) {
 
 }  // namespace
 
-bool physics::ridesOn(const btCollisionObject* load, const btCollisionObject* bed) {
-  if (!(load->getUserIndex2() & kRoleRiding) || load->getUserIndex() != kBodyObject) return false;
-  const RigidBody* on =
-      static_cast<const RigidBody*>(load->getUserPointer())->physicsState().ridingOn;
-  return on && on->physicsState().body.get() == bed;
+namespace {
+const RigidBody* bedOf(const btCollisionObject* o) {
+  if (!(o->getUserIndex2() & kRoleRiding) || o->getUserIndex() != kBodyObject) return nullptr;
+  return static_cast<const RigidBody*>(o->getUserPointer())->physicsState().ridingOn;
+}
+}  // namespace
+
+bool physics::rideTogether(const btCollisionObject* a, const btCollisionObject* b) {
+  const RigidBody* bedA = bedOf(a);
+  const RigidBody* bedB = bedOf(b);
+  if (bedA && (bedA == bedB || bedA->physicsState().body.get() == b)) return true;
+  return bedB && bedB->physicsState().body.get() == a;
 }
 
 // --- measuring, after each step ----------------------------------------------------------------
@@ -168,8 +175,13 @@ void PhysicsWorld::mount(RigidBody& load, RigidBody& bed) {
   // Off the solver: the pair with the bed goes (and stays away while it rides).
   ls.ridingOn = &bed;
   lb.setUserIndex2(lb.getUserIndex2() | kRoleRiding);
-  bt_->broadphase.getOverlappingPairCache()->removeOverlappingPair(
-      lb.getBroadphaseHandle(), bb.getBroadphaseHandle(), &bt_->dispatcher);
+  btOverlappingPairCache& pairs = *bt_->broadphase.getOverlappingPairCache();
+  pairs.removeOverlappingPair(lb.getBroadphaseHandle(), bb.getBroadphaseHandle(), &bt_->dispatcher);
+  for (RigidBody* other : riders_)
+    if (other->physicsState().ridingOn == &bed)
+      pairs.removeOverlappingPair(lb.getBroadphaseHandle(),
+                                  other->physicsState().body->getBroadphaseHandle(),
+                                  &bt_->dispatcher);
   lb.setCollisionFlags(lb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   lb.setMassProps(0, btVector3(0, 0, 0));
   lb.updateInertiaTensor();
