@@ -3,9 +3,11 @@
 // the engine's. Text after a first NUL byte (which no JSON text holds) is a template named
 // "fuzzed" that the scene may instantiate, itself included.
 //
-// A scene is either refused with one SceneError (a file, a reason) and nothing of it joins
-// the App, or it is built: one root per entry of its "objects", and every value read into
-// a field is a value the field can hold (finite numbers), and its first frames play.
+// A scene is either refused with one SceneError (a file, a reason, on one line of text) and
+// nothing of it joins the App — also when it nests past the loader's depth limit or would
+// build too many objects — or it is built: one root per entry of its "objects", and every value
+// read into a field is a value the field can hold (finite numbers), and its first frames play.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -144,6 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const zep::SceneError& e) {
     if (std::getenv("ZEPHOLT_FUZZ_VERBOSE")) std::fprintf(stderr, "refused: %s\n", e.what());
     ZEP_FUZZ_CHECK(!e.file().empty() && !e.reason().empty(), "a refusal names a file and a reason");
+    const std::string_view what = e.what();
+    ZEP_FUZZ_CHECK(std::none_of(what.begin(), what.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                   "a refusal is one line of text: the file's text is quoted escaped");
     ZEP_FUZZ_CHECK(app.roots().empty(), "a refused scene builds nothing");
     return 0;
   }

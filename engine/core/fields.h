@@ -13,6 +13,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +54,10 @@ std::string_view fieldKindName(FieldKind kind);
 
 struct FieldDesc;
 
+// The largest length, in metres, a scene may give a size, a radius or a scale: far beyond
+// any level, far below where single-precision physics breaks down.
+inline constexpr double kLargestSceneSize = 1.0e6;
+
 // How to read and write one C++ type of field through a type-erased address.
 struct FieldType {
   FieldKind kind;
@@ -84,6 +89,16 @@ struct FieldDesc {
   std::string name;
   const FieldType* type = nullptr;
   std::function<void*(void* owner)> access;  // owner: the component or record itself
+  // Numbers a file may not give the field (physically impossible ones, such as a negative
+  // mass or a box of size 0): below `min`, or at it when `minExcluded`, or above `max`.
+  // Checked in every component of a vector and every element of an array.
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool minExcluded = false;
+  bool limited() const {
+    return min > -std::numeric_limits<double>::infinity() ||
+           max < std::numeric_limits<double>::infinity();
+  }
   void* in(void* owner) const { return access(owner); }
   const void* in(const void* owner) const { return access(const_cast<void*>(owner)); }
 };
@@ -147,6 +162,23 @@ class FieldList {
     fields_.push_back(std::move(d));
     return *this;
   }
+  // Limits on the field declared last (FieldDesc::min and max).
+  FieldList& atLeast(double v) {
+    fields_.back().min = v;
+    fields_.back().minExcluded = false;
+    return *this;
+  }
+  FieldList& above(double v) {
+    fields_.back().min = v;
+    fields_.back().minExcluded = true;
+    return *this;
+  }
+  FieldList& atMost(double v) {
+    fields_.back().max = v;
+    return *this;
+  }
+  // A size or a radius: more than 0, at most kLargestSceneSize.
+  FieldList& length() { return above(0).atMost(kLargestSceneSize); }
   std::vector<FieldDesc>& fields() { return fields_; }
 
  private:

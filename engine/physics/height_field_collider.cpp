@@ -12,7 +12,7 @@ ZEP_REGISTER(HeightFieldCollider, "HeightFieldCollider") {
   Collider::describeFields(f);
   f.field("columns", &HeightFieldCollider::columns);
   f.field("rows", &HeightFieldCollider::rows);
-  f.field("cellSize", &HeightFieldCollider::cellSize);
+  f.field("cellSize", &HeightFieldCollider::cellSize).length();
   f.field("heights", &HeightFieldCollider::heights);
 }
 

@@ -8,7 +8,9 @@ namespace zep {
 
 ZEP_REGISTER(MeshCollider, "MeshCollider") {
   Collider::describeFields(f);
-  f.field("vertices", &MeshCollider::vertices);
+  f.field("vertices", &MeshCollider::vertices)
+      .atLeast(-kLargestSceneSize)
+      .atMost(kLargestSceneSize);
   f.field("indices", &MeshCollider::indices);
 }
 

@@ -11,18 +11,18 @@ namespace zep {
 
 ZEP_REGISTER(BoxCollider, "BoxCollider") {
   Collider::describeFields(f);
-  f.field("size", &BoxCollider::size);
+  f.field("size", &BoxCollider::size).length();
 }
 
 ZEP_REGISTER(SphereCollider, "SphereCollider") {
   Collider::describeFields(f);
-  f.field("radius", &SphereCollider::radius);
+  f.field("radius", &SphereCollider::radius).length();
 }
 
 ZEP_REGISTER(CapsuleCollider, "CapsuleCollider") {
   Collider::describeFields(f);
-  f.field("radius", &CapsuleCollider::radius);
-  f.field("height", &CapsuleCollider::height);
+  f.field("radius", &CapsuleCollider::radius).length();
+  f.field("height", &CapsuleCollider::height).length();
   f.field("direction", &CapsuleCollider::direction);
 }
 

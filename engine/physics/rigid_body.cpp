@@ -12,7 +12,7 @@ using physics::toBt;
 using physics::toGlm;
 
 ZEP_REGISTER(RigidBody, "RigidBody") {
-  f.field("mass", &RigidBody::mass);
+  f.field("mass", &RigidBody::mass).atLeast(0);  // 0: a body that does not move
   f.field("drag", &RigidBody::drag);
   f.field("angularDrag", &RigidBody::angularDrag);
   f.field("useGravity", &RigidBody::useGravity);

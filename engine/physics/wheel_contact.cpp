@@ -36,8 +36,8 @@ void SuspensionSpring::describe(FieldList<SuspensionSpring>& f) {
 
 ZEP_REGISTER(WheelContact, "WheelContact") {
   f.field("center", &WheelContact::center);
-  f.field("radius", &WheelContact::radius);
-  f.field("mass", &WheelContact::mass);
+  f.field("radius", &WheelContact::radius).length();
+  f.field("mass", &WheelContact::mass).atLeast(0);
   f.field("suspensionDistance", &WheelContact::suspensionDistance);
   f.field("forceAppPointDistance", &WheelContact::forceAppPointDistance);
   f.field("wheelDampingRate", &WheelContact::wheelDampingRate);

@@ -2,10 +2,12 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "engine/scene_io/quoted_input.h"
 #include "engine/scene_io/scene_error.h"
 
 namespace zep {
@@ -81,11 +83,12 @@ void readReference(const json& v, void* address, const FieldType& type, FieldRea
           refuse(ctx, "expected a component type name, got " + describeJson(item));
         p.componentType = item.get<std::string>();
         if (!ComponentRegistry::find(p.componentType))
-          refuse(ctx, "unknown component type '" + p.componentType + "'");
+          refuse(ctx, "unknown component type '" + quotedInput(p.componentType) + "'");
       } else {
-        refuse(ctx, component ? "unknown key '" + key +
+        refuse(ctx, component ? "unknown key '" + quotedInput(key) +
                                     "' (a component reference has \"object\" and \"component\")"
-                              : "unknown key '" + key + "' (an object reference has \"object\")");
+                              : "unknown key '" + quotedInput(key) +
+                                    "' (an object reference has \"object\")");
       }
     }
     if (!v.contains("object")) refuse(ctx, "the reference needs an \"object\" path");
@@ -101,7 +104,53 @@ void readReference(const json& v, void* address, const FieldType& type, FieldRea
   ctx.pending.push_back(std::move(p));
 }
 
+// Calls f with every number a field value holds (vectors by component, arrays by element).
+template <class F>
+void eachNumber(const FieldType& type, void* address, F&& f) {
+  switch (type.kind) {
+    case FieldKind::Int: f(*static_cast<int*>(address)); return;
+    case FieldKind::Float: f(*static_cast<float*>(address)); return;
+    case FieldKind::Vec2: {
+      const auto& v = *static_cast<glm::vec2*>(address);
+      f(v.x);
+      f(v.y);
+      return;
+    }
+    case FieldKind::Vec3: {
+      const auto& v = *static_cast<glm::vec3*>(address);
+      f(v.x);
+      f(v.y);
+      f(v.z);
+      return;
+    }
+    case FieldKind::Array:
+      for (size_t i = 0, n = type.size(address); i < n; ++i)
+        eachNumber(type.element(), type.at(address, i), f);
+      return;
+    default: return;
+  }
+}
+
+// Refuses a value the field's limits rule out.
+void checkLimits(const FieldDesc& d, void* address, FieldReadContext& ctx) {
+  if (!d.limited()) return;
+  eachNumber(*d.type, address, [&](double v) {
+    if (d.minExcluded ? !(v > d.min) : !(v >= d.min))
+      refuse(ctx, "'" + d.name + "' must be " + (d.minExcluded ? "greater than " : "at least ") +
+                      describeNumber(d.min) + ", got " + describeNumber(v));
+    if (v > d.max)
+      refuse(ctx, "'" + d.name + "' must be at most " + describeNumber(d.max) + ", got " +
+                      describeNumber(v));
+  });
+}
+
 }  // namespace
+
+std::string describeNumber(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return buf;
+}
 
 void refuse(const FieldReadContext& ctx, std::string reason) {
   throw SceneError(ctx.file, ctx.path.text(), std::move(reason));
@@ -111,7 +160,8 @@ std::string describeJson(const json& v) {
   switch (v.type()) {
     case json::value_t::null: return "null";
     case json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-    case json::value_t::string: return "the string \"" + v.get<std::string>() + "\"";
+    case json::value_t::string:
+      return "the string \"" + quotedInput(v.get_ref<const std::string&>()) + "\"";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
     case json::value_t::number_float: return "the number " + v.dump();
@@ -164,7 +214,7 @@ void readFieldValue(const json& v, void* address, const FieldType& type, FieldRe
           }
         std::string list;
         for (size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + std::string(names[i]);
-        refuse(ctx, "'" + s + "' is not one of " + list);
+        refuse(ctx, "'" + quotedInput(s) + "' is not one of " + list);
       }
       if (v.is_number_integer() || v.is_number_unsigned()) {
         const std::int64_t i = v.is_number_unsigned()
@@ -261,8 +311,9 @@ void readFields(const json& values, void* owner, const std::vector<FieldDesc>& f
         desc = &f;
         break;
       }
-    if (!desc) refuse(ctx, "unknown field '" + key + "' of " + std::string(ownerName));
+    if (!desc) refuse(ctx, "unknown field '" + quotedInput(key) + "' of " + std::string(ownerName));
     readFieldValue(value, desc->in(owner), *desc->type, ctx);
+    checkLimits(*desc, desc->in(owner), ctx);
   }
 }
 

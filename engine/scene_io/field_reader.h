@@ -57,5 +57,7 @@ void readFields(const nlohmann::json& values, void* owner, const std::vector<Fie
 
 // "a string", "an array of 2", "null" …: how a JSON value is described in messages.
 std::string describeJson(const nlohmann::json& value);
+// A number as messages show it, to six digits ("-1", "0.25", "1e+06").
+std::string describeNumber(double value);
 
 }  // namespace zep

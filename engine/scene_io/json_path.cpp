@@ -1,5 +1,7 @@
 #include "engine/scene_io/json_path.h"
 
+#include "engine/scene_io/quoted_input.h"
+
 namespace zep {
 
 void JsonPath::append(std::string& out, const Segment& s) {
@@ -8,8 +10,9 @@ void JsonPath::append(std::string& out, const Segment& s) {
     out += std::to_string(s.index);
     return;
   }
-  // JSON pointer escapes: "~" is "~0" and "/" is "~1".
-  for (char c : s.key) {
+  // JSON pointer escapes: "~" is "~0" and "/" is "~1". A key is outside input: it is
+  // shown escaped and cut short like any quoted text.
+  for (char c : quotedInput(s.key)) {
     if (c == '~')
       out += "~0";
     else if (c == '/')

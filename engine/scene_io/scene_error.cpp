@@ -23,8 +23,17 @@ std::string SceneError::compose(const std::string& file, const std::string& json
   // and column in the reason) have no path.
   std::string m = file + ": " + (jsonPath.empty() ? std::string() : jsonPath + ": ") + reason;
   if (!context.empty()) {
+    // Templates nested hundreds deep would make a message of hundreds of places: the
+    // innermost few and the outermost one say where to look.
+    constexpr size_t kShown = 4;
     m += " (";
-    for (size_t i = 0; i < context.size(); ++i) m += (i ? ", " : "") + context[i];
+    for (size_t i = 0; i < context.size(); ++i) {
+      if (context.size() > kShown + 1 && i == kShown) {
+        m += ", … " + std::to_string(context.size() - kShown - 1) + " more";
+        i = context.size() - 1;
+      }
+      m += (i ? ", " : "") + context[i];
+    }
     m += ")";
   }
   return m;

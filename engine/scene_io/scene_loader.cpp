@@ -1,6 +1,7 @@
 #include "engine/scene_io/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/render/image_file.h"
 #include "engine/scene_io/field_reader.h"
+#include "engine/scene_io/quoted_input.h"
+#include "engine/scene_io/scene_census.h"
 #include "engine/scene_io/scene_error.h"
 #include "engine/scene_io/scene_templates.h"
 
@@ -41,6 +44,7 @@ class TreeBuilder {
   TreeBuilder(World& app) : app_(app), templates_(app.system<SceneTemplates>()) {}
 
   std::vector<std::shared_ptr<SceneObject>> scene(const json& doc, const std::string& file) {
+    SceneCensus(templates_, templates_.limits()).checkScene(doc, file);
     Scope scope;
     scope.file = file;
     FieldReadContext ctx = context(scope);
@@ -49,7 +53,7 @@ class TreeBuilder {
     for (const auto& [key, value] : doc.items())
       if (key != "objects") {
         JsonPath::Scoped at(scope.path, key);
-        refuse(ctx, "unknown key '" + key + "' (a scene has \"objects\")");
+        refuse(ctx, "unknown key '" + quotedInput(key) + "' (a scene has \"objects\")");
       }
     if (!doc.contains("objects")) refuse(ctx, "a scene needs an \"objects\" array");
     const json& objects = doc["objects"];
@@ -71,12 +75,12 @@ class TreeBuilder {
   std::shared_ptr<SceneObject> instance(std::string_view name, const std::string& user) {
     if (std::find(stack_.begin(), stack_.end(), name) != stack_.end()) {
       std::string cycle;
-      for (const auto& n : stack_) cycle += n + " -> ";
+      for (const auto& n : stack_) cycle += quotedInput(n) + " -> ";
       throw std::runtime_error("templates are instantiated in a cycle: " + cycle +
-                               std::string(name));
+                               quotedInput(name));
     }
     const SceneTemplates::Document* doc = templates_.find(name);
-    if (!doc) throw std::out_of_range("unknown template '" + std::string(name) + "'");
+    if (!doc) throw std::out_of_range("unknown template '" + quotedInput(name) + "'");
     stack_.emplace_back(name);
     try {
       Scope scope;
@@ -89,7 +93,7 @@ class TreeBuilder {
     } catch (const SceneError& e) {
       stack_.pop_back();
       if (user.empty()) throw;
-      throw e.within("template '" + std::string(name) + "' used at " + user);
+      throw e.within("template '" + quotedInput(name) + "' used at " + user);
     }
   }
 
@@ -119,7 +123,7 @@ class TreeBuilder {
       JsonPath::Scoped at(scope.path, key);
       refuse(ctx, key == "overrides"
                       ? "\"overrides\" belong to a template instance (an entry with \"template\")"
-                      : "unknown key '" + key + "' of an object");
+                      : "unknown key '" + quotedInput(key) + "' of an object");
     }
 
     std::shared_ptr<SceneObject> object;
@@ -176,7 +180,14 @@ class TreeBuilder {
     }
     if (auto it = e.find("scale"); it != e.end()) {
       JsonPath::Scoped at(scope.path, "scale");
-      t.setLocalScale(readAs<glm::vec3>(*it, scope));
+      const glm::vec3 scale = readAs<glm::vec3>(*it, scope);
+      for (int i = 0; i < 3; ++i) {
+        if (scale[i] == 0) refuse(ctx, "a scale of 0 flattens the object to nothing");
+        if (std::abs(scale[i]) > kLargestSceneSize)
+          refuse(ctx,
+                 "a scale beyond " + describeNumber(kLargestSceneSize) + " is not a real object");
+      }
+      t.setLocalScale(scale);
     }
 
     if (auto it = e.find("components"); it != e.end()) {
@@ -209,7 +220,7 @@ class TreeBuilder {
     for (const auto& [key, value] : c.items())
       if (key != "type" && key != "enabled" && key != "fields") {
         JsonPath::Scoped at(scope.path, key);
-        refuse(ctx, "unknown key '" + key +
+        refuse(ctx, "unknown key '" + quotedInput(key) +
                         "' of a component (it has \"type\", \"enabled\", \"fields\")");
       }
     const auto typeIt = c.find("type");
@@ -220,7 +231,8 @@ class TreeBuilder {
       if (!typeIt->is_string())
         refuse(ctx, "expected a component type name, got " + describeJson(*typeIt));
       type = ComponentRegistry::find(typeIt->get_ref<const std::string&>());
-      if (!type) refuse(ctx, "unknown component type '" + typeIt->get<std::string>() + "'");
+      if (!type)
+        refuse(ctx, "unknown component type '" + quotedInput(typeIt->get<std::string>()) + "'");
       if (!type->create)
         refuse(ctx, "the component type '" + type->name + "' cannot be created from a file");
     }
@@ -257,7 +269,7 @@ class TreeBuilder {
         if (key != "object" && key != "component" && key != "enabled" && key != "fields" &&
             key != "active") {
           JsonPath::Scoped at(scope.path, key);
-          refuse(ctx, "unknown key '" + key +
+          refuse(ctx, "unknown key '" + quotedInput(key) +
                           "' of an override (it has \"object\", \"component\", \"enabled\", "
                           "\"fields\", \"active\")");
         }
@@ -268,7 +280,8 @@ class TreeBuilder {
         objectPath = readAs<std::string>(*it, scope);
         if (!objectPath.empty()) target = root.findChild(objectPath);
         if (!target)
-          refuse(ctx, "template '" + templateName + "' has no object '" + objectPath + "'");
+          refuse(ctx, "template '" + quotedInput(templateName) + "' has no object '" +
+                          quotedInput(objectPath) + "'");
       }
       if (auto it = o.find("active"); it != o.end()) {
         JsonPath::Scoped at(scope.path, "active");
@@ -287,12 +300,12 @@ class TreeBuilder {
           refuse(ctx, "expected a component type name, got " + describeJson(*compIt));
         const std::string& typeName = compIt->get_ref<const std::string&>();
         if (!ComponentRegistry::find(typeName))
-          refuse(ctx, "unknown component type '" + typeName + "'");
+          refuse(ctx, "unknown component type '" + quotedInput(typeName) + "'");
         c = target->getComponent(typeName);
         if (!c)
-          refuse(ctx, "object '" + (objectPath.empty() ? target->name() : objectPath) +
-                          "' of template '" + templateName + "' has no component '" + typeName +
-                          "'");
+          refuse(ctx, "object '" + quotedInput(objectPath.empty() ? target->name() : objectPath) +
+                          "' of template '" + quotedInput(templateName) + "' has no component '" +
+                          quotedInput(typeName) + "'");
         for (const auto& [p, t] : seen)
           if (p == objectPath && t == typeName)
             refuse(ctx, "this object and component are already overridden above");
@@ -321,8 +334,8 @@ class TreeBuilder {
       if (SceneObject* o = root->findChild(rest)) return o;
     }
     if (!rootFound) {
-      why = "no object '" + std::string(path) + "': there is no root object '" +
-            std::string(first) + "'";
+      why = "no object '" + quotedInput(path) + "': there is no root object '" +
+            quotedInput(first) + "'";
       return nullptr;
     }
     // Name the first missing step, which is what the designer has to fix.
@@ -339,15 +352,15 @@ class TreeBuilder {
       const std::string_view step = remaining.substr(0, s);
       const SceneObject* next = at->findChild(step);
       if (!next) {
-        why = "no object '" + std::string(path) + "': '" + std::string(walked) +
-              "' has no child '" + std::string(step) + "'";
+        why = "no object '" + quotedInput(path) + "': '" + quotedInput(walked) +
+              "' has no child '" + quotedInput(step) + "'";
         return nullptr;
       }
       at = next;
       walked = path.substr(0, static_cast<size_t>(step.data() + step.size() - path.data()));
       remaining = s == std::string_view::npos ? std::string_view() : remaining.substr(s + 1);
     }
-    why = "no object '" + std::string(path) + "'";
+    why = "no object '" + quotedInput(path) + "'";
     return nullptr;
   }
 
@@ -366,9 +379,12 @@ class TreeBuilder {
       const ComponentType& target = p.type->targetType();
       if (!p.componentType.empty()) {
         Component* c = o->getComponent(p.componentType);
-        if (!c) fail("object '" + p.objectPath + "' has no component '" + p.componentType + "'");
+        if (!c)
+          fail("object '" + quotedInput(p.objectPath) + "' has no component '" +
+               quotedInput(p.componentType) + "'");
         if (!p.type->setComponent(p.address, c))
-          fail("the field holds a " + target.name + ", and '" + p.componentType + "' is not one");
+          fail("the field holds a " + target.name + ", and '" + quotedInput(p.componentType) +
+               "' is not one");
         continue;
       }
       // The first component of exactly the field's type, else the first one it accepts.
@@ -380,7 +396,8 @@ class TreeBuilder {
         }
       for (size_t i = 0; !done && i < o->components().size(); ++i)
         done = p.type->setComponent(p.address, o->components()[i].get());
-      if (!done) fail("object '" + p.objectPath + "' has no " + target.name + " component");
+      if (!done)
+        fail("object '" + quotedInput(p.objectPath) + "' has no " + target.name + " component");
     }
     scope.pending.clear();
   }
@@ -411,6 +428,8 @@ void loadSceneFile(World& app, const std::string& path) {
 std::shared_ptr<SceneObject> buildTemplate(World& app, std::string_view name) {
   TreeBuilder builder(app);
   try {
+    SceneCensus(app.system<SceneTemplates>(), app.system<SceneTemplates>().limits())
+        .checkTemplate(name);
     return builder.instance(name, {});
   } catch (const SceneError&) {
     throw;

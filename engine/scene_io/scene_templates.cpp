@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/scene_io/quoted_input.h"
 #include "engine/scene_io/scene_error.h"
 
 namespace zep {
@@ -25,7 +26,8 @@ json parseSceneJson(std::string_view text, const std::string& file) {
       what = what.substr(at);
     else if (const size_t colon = what.find("] "); colon != std::string::npos)
       what = ": " + what.substr(colon + 2);
-    throw SceneError(file, "", "not valid JSON" + what);
+    // The library quotes the token it read last, which is the file's own text.
+    throw SceneError(file, "", "not valid JSON" + quotedInput(what, 2 * kQuotedInputChars));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/core/system.h"
+#include "engine/scene_io/scene_census.h"
 
 namespace zep {
 
@@ -45,7 +46,11 @@ class SceneTemplates : public System {
   const Document* find(std::string_view name);
   bool has(std::string_view name);
 
+  // What one load (a scene, or a template built on its own) may build; a setting.
+  SceneLimits& limits() { return limits_; }
+
  private:
+  SceneLimits limits_;
   std::string dir_;
   std::map<std::string, std::unique_ptr<Document>, std::less<>> docs_;
 };

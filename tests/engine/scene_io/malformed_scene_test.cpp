@@ -164,6 +164,33 @@ const Case kCases[] = {
      "(template 'Pong' used at prefabs/Ping.json /children/0/template, template 'Ping' used at "
      "s.json "
      "/objects/0/template)"},
+    // Values no body or shape can have.
+    {"negative mass",
+     R"({"objects": [{"name": "A", "components": [{"type": "RigidBody", "fields": {"mass": -1}}]}]})",
+     "s.json: /objects/0/components/0/fields/mass: 'mass' must be at least 0, got -1"},
+    {"box of size 0",
+     R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "fields": {"size": [1, 0, 1]}}]}]})",
+     "s.json: /objects/0/components/0/fields/size: 'size' must be greater than 0, got 0"},
+    {"negative radius",
+     R"({"objects": [{"name": "A", "components": [{"type": "SphereCollider", "fields": {"radius": -0.5}}]}]})",
+     "s.json: /objects/0/components/0/fields/radius: 'radius' must be greater than 0, got -0.5"},
+    {"radius near the float limit",
+     R"({"objects": [{"name": "A", "components": [{"type": "WheelContact", "fields": {"radius": 3e38}}]}]})",
+     "s.json: /objects/0/components/0/fields/radius: 'radius' must be at most 1e+06, got 3e+38"},
+    {"mesh vertex near the float limit",
+     R"({"objects": [{"name": "A", "components": [{"type": "MeshCollider", "fields": {"vertices": [[0, 0, 0], [1, 1e30, 0]]}}]}]})",
+     "s.json: /objects/0/components/0/fields/vertices: 'vertices' must be at most 1e+06, got "
+     "1e+30"},
+    {"scale 0", R"({"objects": [{"name": "A", "scale": [1, 0, 1]}]})",
+     "s.json: /objects/0/scale: a scale of 0 flattens the object to nothing"},
+    {"scale near the float limit", R"({"objects": [{"name": "A", "scale": [1, 1, -1e30]}]})",
+     "s.json: /objects/0/scale: a scale beyond 1e+06 is not a real object"},
+    // Text from the file is quoted escaped: a NUL or a carriage return reaches no log raw.
+    {"control characters in a name",
+     R"({"objects": [{"name": "A", "components": [{"type": "Box\u0000Collider\r"}]}]})",
+     "s.json: /objects/0/components/0/type: unknown component type 'Box\\u0000Collider\\r'"},
+    {"control characters in a key", R"({"objects": [{"name": "A", "a\nb\\": 1}]})",
+     "s.json: /objects/0/a\\nb\\\\: unknown key 'a\\nb\\\\' of an object"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
