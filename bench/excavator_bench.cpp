@@ -1,0 +1,71 @@
+// One frame of the "kazici" scene with every arm moving: the digging arm's twelve buttons,
+// the front loader's four and the front legs held (each pair's two directions taking turns
+// every 1.5 s, so the parts travel between their limits), the bucket thumb on its keys,
+// the backhoe driving forward and back with its driver's hands on the wheel, the tipper
+// idling beside it. The tutorials are marked as done. The scene is loaded again every 20 s
+// of game time, outside the timing, so the machine stays on its ground; the log (the drive
+// and the loader write a line per moving step) is emptied every 10 s.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/scene_io/scene_loader.h"
+#include "game/driving/button_true_false.h"
+
+namespace {
+
+using game::driving::ButtonTrueFalse;
+
+// The panel's held buttons in pairs (up, down) and the drive pedals.
+std::vector<ButtonTrueFalse*> load(zep::App& app) {
+  app.loadSceneNow("kazici");
+  std::vector<ButtonTrueFalse*> held;
+  for (const char* group : {"Controls/RearArm", "Controls/FrontArm"})
+    for (const auto& b : app.findPath(group)->children())
+      held.push_back(b->getComponent<ButtonTrueFalse>());
+  held.push_back(app.findPath("Controls/Forward")->getComponent<ButtonTrueFalse>());
+  held.push_back(app.findPath("Controls/Back")->getComponent<ButtonTrueFalse>());
+  return held;
+}
+
+void frameOfKazici(benchmark::State& state, bool moving) {
+  zep::AppConfig config;
+  config.inMemoryPrefs = true;
+  zep::App app(config);
+  zep::registerContentScenes(app, ZEPHOLT_CONTENT_DIR);
+  for (const char* key : {"tutorial1", "tutorial2", "tutorial3"}) app.prefs().setInt(key, 1);
+  std::vector<ButtonTrueFalse*> held = load(app);
+  zep::FrameInput input;
+  input.deltaTime = 1.0f / 60.0f;
+  input.keyEvents.reserve(4);
+  for (int i = 0; i < 60; ++i) app.frame(input);
+  long frame = 0;
+  for (auto _ : state) {
+    const bool first = (frame / 90) % 2 == 0;
+    input.keyEvents.clear();
+    if (moving) {
+      for (size_t i = 0; i < held.size(); ++i) held[i]->pressed = (i % 2 == 0) == first;
+      if (frame % 90 == 0) {
+        input.keyEvents.push_back({zep::Key::LeftControl, true});
+        input.keyEvents.push_back({first ? zep::Key::G : zep::Key::T, false});
+        input.keyEvents.push_back({first ? zep::Key::T : zep::Key::G, true});
+      }
+    }
+    app.frame(input);
+    ++frame;
+    if (frame % 600 == 0) app.log().clear();
+    if (frame % 1200 == 0) {
+      state.PauseTiming();
+      held = load(app);
+      state.ResumeTiming();
+    }
+  }
+}
+
+void BM_FrameOfKaziciEveryArmMoving(benchmark::State& state) { frameOfKazici(state, true); }
+void BM_FrameOfKaziciIdle(benchmark::State& state) { frameOfKazici(state, false); }
+BENCHMARK(BM_FrameOfKaziciEveryArmMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfKaziciIdle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
