@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/platform_backend.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/gui.h"
@@ -47,6 +48,10 @@ class App : public World {
   Gui& gui() { return gui_; }
   PrefStore& prefs() { return *prefs_; }
   const AppConfig& config() const { return config_; }
+  // The platform backend the program chose at start-up (headless until one is set). The
+  // App does not own it; it must outlive the App's use of it.
+  PlatformBackend& backend() { return *backend_; }
+  void setBackend(PlatformBackend& backend) { backend_ = &backend; }
 
   // A scene built by code that is handed the App (tests, the game's own scenes).
   void registerScene(std::string name, SceneBuilder builder) {
@@ -62,6 +67,8 @@ class App : public World {
   std::unique_ptr<PrefStore> prefs_;
   std::vector<GuiEvent> guiEvents_;
   GuiEvent repaintEvent_;
+  HeadlessBackend headless_;
+  PlatformBackend* backend_ = &headless_;
 };
 
 }  // namespace zep

@@ -11,8 +11,8 @@
 #include <glm/geometric.hpp>
 #include <sstream>
 
-#include "engine/backend/sdl/event_translator.h"
 #include "engine/app/app.h"
+#include "engine/backend/sdl/event_translator.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "support/harness.h"

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "engine/app/app.h"
 #include "engine/audio/al/sound_output.h"
 #include "engine/audio/al/sound_player.h"
 #include "engine/audio/audio_source.h"
-#include "engine/app/app.h"
 #include "support/harness.h"
 
 namespace {

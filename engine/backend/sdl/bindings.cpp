@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/backend/sdl/event_translator.h"
 #include "engine/app/app.h"
+#include "engine/backend/sdl/event_translator.h"
 #include "engine/ui/ui_image.h"
 
 namespace zep::sdl {

@@ -11,17 +11,15 @@
 #include <ostream>
 #include <thread>
 
-#include "engine/audio/al/sound_output.h"
-#include "engine/audio/al/sound_player.h"
+#include "engine/app/app.h"
 #include "engine/backend/headless/input_probe.h"
 #include "engine/backend/headless/input_recorder.h"
 #include "engine/backend/headless/input_script.h"
 #include "engine/backend/headless/run_report.h"
 #include "engine/backend/sdl/bindings.h"
 #include "engine/backend/sdl/event_translator.h"
+#include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_window.h"
-#include "engine/app/app.h"
-#include "engine/render/gl/frame_renderer.h"
 #include "engine/render/png_encode.h"
 #include "engine/scene_io/scene_loader.h"
 
@@ -95,16 +93,24 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   // polled; ours stop the loop at the next frame whatever it is doing.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   Signals signals;
-  std::unique_ptr<Window> window;
+  const std::string contentDir =
+      o.contentDir.empty() ? std::string(ZEPHOLT_CONTENT_DIR) : o.contentDir;
+  // The backend is chosen here, once, and outlives the App that uses it.
+  std::unique_ptr<SdlBackend> backend;
   try {
-    window = std::make_unique<Window>(
-        WindowSettings{o.screenWidth, o.screenHeight, wo.fullscreen, wo.vsync, wo.hidden});
+    backend = std::make_unique<SdlBackend>(
+        WindowSettings{o.screenWidth, o.screenHeight, wo.fullscreen, wo.vsync, wo.hidden},
+        contentDir + "/sounds");
   } catch (const WindowError& e) {
     err << "zepholt: " << e.what() << " (is there a display? DISPLAY="
         << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
         << "; --headless runs without one)\n";
     return 2;
+  } catch (const std::exception& e) {
+    err << "zepholt: the renderer cannot start: " << e.what() << "\n";
+    return 2;
   }
+  Window* window = &backend->window();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
   AppConfig config;
@@ -112,22 +118,15 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   config.platform = o.platform;
   config.locale = o.locale;
   config.logToStderr = o.logPath == "-";
-  config.contentDir = o.contentDir.empty() ? std::string(ZEPHOLT_CONTENT_DIR) : o.contentDir;
+  config.contentDir = contentDir;
   App app(config);
+  app.setBackend(*backend);
+  app.device().setUrlHandler([b = backend.get()](const std::string& url) { b->openUrl(url); });
+  if (!backend->silentBecause().empty())
+    app.log().write("sound: " + backend->silentBecause() + "; the game plays silent");
   if (o.seed) app.random().reseed(*o.seed);
   for (const auto& [key, value] : o.prefStrings) app.prefs().setString(key, value);
   for (const auto& [key, value] : o.prefInts) app.prefs().setInt(key, value);
-
-  std::unique_ptr<gl::FrameRenderer> renderer;
-  try {
-    renderer = std::make_unique<gl::FrameRenderer>();
-  } catch (const std::exception& e) {
-    err << "zepholt: the renderer cannot start: " << e.what() << "\n";
-    return 2;
-  }
-  al::SoundOutput sound = al::SoundOutput::openDefault();
-  if (!sound.open()) app.log().write("sound: " + sound.why() + "; the game plays silent");
-  al::SoundPlayer player(sound, config.contentDir + "/sounds");
 
   std::string bindingReport;
   Bindings bindings = Bindings::load(
@@ -226,16 +225,9 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
 
     const double cpuStart = cpuSeconds();
     app.frame(input);
-    renderer->draw(app, input.screenWidth, input.screenHeight);
-    player.update(app);
+    backend->present(app);
+    backend->playSound(app);
     ++frames;
-    if (!wo.screenshotPath.empty() && (limit && frames == limit)) {
-      std::string why;
-      if (!savePng(renderer->readBack(input.screenWidth, input.screenHeight), wo.screenshotPath,
-                   why))
-        err << "zepholt: screenshot: " << why << "\n";
-    }
-    window->swap();
     // Counted up to the picture on screen: a software renderer draws in its own threads
     // while the frame is handed over.
     cpu += cpuSeconds() - cpuStart;
@@ -244,7 +236,8 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
       fault = app.lastSceneError();
       break;
     }
-    if (app.device().quitRequested() || (limit && frames >= limit)) break;
+    if (app.device().quitRequested() || backend->quitRequested() || (limit && frames >= limit))
+      break;
     if (!wo.vsync) continue;
     // Without a vsync that waits (some drivers ignore it), hold the game's frame rate.
     const int fps = app.time().targetFrameRate() > 0 ? app.time().targetFrameRate() : 60;
@@ -252,7 +245,13 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
         now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     if (Clock::now() < due) std::this_thread::sleep_until(due);
   }
-  player.stopAll();
+  if (!wo.screenshotPath.empty()) {
+    Image picture;
+    std::string why;
+    if (!backend->readScreen(picture, why) || !savePng(picture, wo.screenshotPath, why))
+      err << "zepholt: screenshot: " << why << "\n";
+  }
+  backend->stopSound();
   if (pad) SDL_GameControllerClose(pad);
   if (recording) {
     std::string why;

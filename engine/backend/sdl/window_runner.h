@@ -22,7 +22,7 @@ struct WindowOptions {
   bool vsync = true;
   bool hidden = false;         // tests: never shown on screen
   std::string bindingsPath;    // empty: the player's own file under the XDG config folder
-  std::string screenshotPath;  // a PNG of the last frame drawn, written at the end
+  std::string screenshotPath;  // a PNG of the last frame shown, written at the end
 };
 
 int runWindow(const WindowOptions& options, std::ostream& out, std::ostream& err);
