@@ -6,12 +6,12 @@
 #include <fstream>
 #include <ostream>
 
+#include "engine/app/app.h"
 #include "engine/backend/headless/autopilot.h"
 #include "engine/backend/headless/input_probe.h"
 #include "engine/backend/headless/input_recorder.h"
 #include "engine/backend/headless/input_script.h"
 #include "engine/backend/headless/run_report.h"
-#include "engine/app/app.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -244,21 +244,7 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  if (!o.reportPath.empty()) {
-    // Replace rather than throw on a log line or text that is not UTF-8.
-    const std::string text =
-        runReport(app).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    if (o.reportPath == "-") {
-      out << text;
-    } else {
-      std::ofstream file(o.reportPath, std::ios::binary);
-      file << text;
-      if (!file) {
-        err << "zepholt: the report '" << o.reportPath << "' cannot be written\n";
-        return 2;
-      }
-    }
-  }
+  if (!o.reportPath.empty() && !writeRunReport(app, o.reportPath, out, err)) return 2;
   if (o.summary) {
     // Beside a report on standard output the summary goes to standard error, so that the
     // report stays one JSON document.

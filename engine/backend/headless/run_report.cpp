@@ -1,5 +1,8 @@
 #include "engine/backend/headless/run_report.h"
 
+#include <fstream>
+#include <ostream>
+
 #include "engine/app/app.h"
 #include "engine/scene_io/field_writer.h"
 #include "engine/ui/ui_image.h"
@@ -109,6 +112,23 @@ json runReport(App& app) {
   }
   r["gui"] = std::move(gui);
   return r;
+}
+
+bool writeRunReport(App& app, const std::string& path, std::ostream& out, std::ostream& err) {
+  // Replace rather than throw on a log line or text that is not UTF-8.
+  const std::string text =
+      runReport(app).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  if (path == "-") {
+    out << text;
+    return true;
+  }
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+  if (!file) {
+    err << "zepholt: the report '" << path << "' cannot be written\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zep

@@ -19,7 +19,9 @@
 // the last repaint pass, rectangles in GUI pixels (origin top-left).
 #pragma once
 
+#include <iosfwd>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace zep {
 
@@ -27,6 +29,9 @@ class App;
 class SceneObject;
 
 nlohmann::ordered_json runReport(App& app);
+// Writes the report to `path` ("-": `out`), text that is not UTF-8 replaced; false with a
+// message on `err` when the file cannot be written.
+bool writeRunReport(App& app, const std::string& path, std::ostream& out, std::ostream& err);
 // One entry of "objects" (without its children).
 nlohmann::ordered_json reportObject(App& app, const SceneObject& object);
 

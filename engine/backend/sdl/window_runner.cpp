@@ -260,20 +260,7 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  if (!o.reportPath.empty()) {
-    const std::string text =
-        runReport(app).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    if (o.reportPath == "-") {
-      out << text;
-    } else {
-      std::ofstream file(o.reportPath, std::ios::binary);
-      file << text;
-      if (!file) {
-        err << "zepholt: the report '" << o.reportPath << "' cannot be written\n";
-        return 2;
-      }
-    }
-  }
+  if (!o.reportPath.empty() && !writeRunReport(app, o.reportPath, out, err)) return 2;
   if (o.summary) {
     out << "scene " << app.sceneName() << ": " << frames << " frames drawn, "
         << app.numberFormat().format(static_cast<float>(frames ? cpu * 1000.0 / frames : 0.0))
