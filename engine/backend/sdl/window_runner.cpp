@@ -186,6 +186,13 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_CONTROLLERDEVICEADDED && !pad)
         pad = SDL_GameControllerOpen(e.cdevice.which);
+      if (e.type == SDL_CONTROLLERDEVICEREMOVED && pad &&
+          e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))) {
+        SDL_GameControllerClose(pad);  // its held buttons let go
+        pad = nullptr;
+        held.padButtons.assign(SDL_CONTROLLER_BUTTON_MAX, false);
+        held.padAxes.assign(SDL_CONTROLLER_AXIS_MAX, 0.0f);
+      }
       events.handle(e);
     }
     if (events.quitRequested() || gStop) break;
