@@ -137,4 +137,30 @@ TEST(MaterialPixels, AScrolledTextureIsDrawnMoved) {
   EXPECT_EQ(r1.r > r1.b, l0.r > l0.b);
 }
 
+// A box over the ground, the light straight above: the ground under the box is in its
+// shadow, the ground beside it is lit, and without shadows both are lit alike.
+TEST(LightPixels, ABoxShadowsTheGroundUnderItFromTheLight) {
+  REQUIRE_DISPLAY();
+  RenderFixture f(200, 200);
+  f.renderer->light().towardsLight = {0, 1, 0};
+  auto& ground = f.app().createObject("Ground");
+  ground.addComponent<zep::MeshRenderer>().mesh = "plane";
+  auto& box = f.app().createObject("Box");
+  box.addComponent<zep::MeshRenderer>();
+  box.transform().setPosition({0, 2, 0});
+  auto& eye = f.app().createObject("Eye");
+  auto& camera = eye.addComponent<zep::Camera>();
+  eye.transform().setPosition({6, 8, -6});
+  eye.transform().lookAt({0, 0, 0});
+  const glm::vec2 under = glm::vec2(camera.worldToScreenPoint({-0.3f, 0, 0.3f}, 200, 200));
+  const glm::vec2 beside = glm::vec2(camera.worldToScreenPoint({-3, 0, 3}, 200, 200));
+  f.frames(1);
+  const Rgb shaded = f.at(under.x, under.y), lit = f.at(beside.x, beside.y);
+  EXPECT_GT(lit.g, 200) << "a white face turned to the light is lit by it, not by the sky alone";
+  EXPECT_LT(shaded.g + 40, lit.g) << "under " << shaded.g << ", beside " << lit.g;
+  f.renderer->light().shadows = false;
+  f.frames(1);
+  EXPECT_TRUE(near(f.at(under.x, under.y), lit, 3));
+}
+
 }  // namespace

@@ -75,9 +75,10 @@ TEST(WindowRun, ARecordedWindowRunReplaysHeadlessToTheSameEnd) {
   }
   EXPECT_GT(compared, 10);
   // And the truck did move, so the comparison means something.
-  for (const auto& o : window["objects"])
-    if (o["path"] == "Truck")
-      EXPECT_GT(std::abs(o["position"][2].get<double>()), 0.5) << o["position"];
+  for (const auto& o : window["objects"]) {
+    if (o["path"] != "Truck") continue;
+    EXPECT_GT(std::abs(o["position"][2].get<double>()), 0.5) << o["position"];
+  }
 }
 
 TEST(WindowRun, AWindowStoppedMidLevelExitsCleanlyAndKeepsItsPreferencesWhole) {

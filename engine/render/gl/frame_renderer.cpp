@@ -44,6 +44,7 @@ void FrameRenderer::draw(App& app, int width, int height) {
     view.view = c->viewMatrix();
     view.projection = c->projectionMatrix(c->aspect(width, height));
     view.eye = c->transform().position();
+    view.forward = c->transform().forward();
     view.clearColor = c->clearColor;
     view.viewport = c->viewport;
     scene_->draw(app, view, light_, width, height);

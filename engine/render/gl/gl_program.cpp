@@ -53,12 +53,15 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec2 uUvOffset;
 uniform vec2 uUvScale;
+uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
+out vec4 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
+  vShadow = uLightViewProj * world;
   // Scale may be uneven: the inverse transpose keeps normals square to their faces.
   vNormal = mat3(transpose(inverse(uModel))) * aNormal;
   vUv = aUv * uUvScale + uUvOffset;
@@ -70,6 +73,9 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
+in vec4 vShadow;
+uniform sampler2D uShadowMap;
+uniform bool uUseShadow;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform bool uUseTex;
@@ -81,13 +87,27 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uEye;
 out vec4 fragColor;
+// How much of the light reaches this point: four taps of the light's depth map.
+float lightReaching() {
+  if (!uUseShadow) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.z > 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * texel;
+    lit += p.z - 0.002 <= texture(uShadowMap, p.xy + o).r ? 1.0 : 0.0;
+  }
+  return lit * 0.25;
+}
 void main() {
   vec4 base = uColor;
   if (uUseTex) base *= texture(uTex, vUv);
   vec3 n = normalize(vNormal);
-  // Two-sided: a plane seen from below is lit like its top.
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, uLightDir), 0.0);
+  // Two-sided: a face seen from behind (a plane from below) turns to the viewer. Decided by
+  // the eye, not by winding, which the left-handed world mirrors.
+  if (dot(n, uEye - vWorld) < 0.0) n = -n;
+  float diffuse = max(dot(n, uLightDir), 0.0) * lightReaching();
   // Sky light from above, half as much from the ground: undersides and the faces under a
   // body sit darker, which grounds objects without a shadow pass.
   vec3 ambient = uAmbient * mix(uGroundShade, 1.0, n.y * 0.5 + 0.5);

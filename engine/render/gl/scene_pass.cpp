@@ -8,6 +8,7 @@
 #include "engine/physics/height_field_collider.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/mesh_cache.h"
+#include "engine/render/gl/shadow_map.h"
 #include "engine/render/gl/text_textures.h"
 #include "engine/render/gl/texture_cache.h"
 #include "engine/render/mesh_renderer.h"
@@ -33,6 +34,7 @@ RenderView defaultView(int w, int h) {
   RenderView v;
   v.eye = {0, 6, -12};
   v.view = lookFrom(v.eye, {0, 0, 0});
+  v.forward = glm::normalize(-v.eye);
   v.projection = glm::perspectiveLH_NO(glm::radians(60.0f),
                                        static_cast<float>(w) / static_cast<float>(std::max(h, 1)),
                                        0.3f, 1000.0f);
@@ -43,7 +45,8 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& te
     : meshes_(meshes),
       textures_(textures),
       texts_(texts),
-      program_(std::make_unique<Program>(kLitVertex, kLitFragment)) {
+      program_(std::make_unique<Program>(kLitVertex, kLitFragment)),
+      shadow_(std::make_unique<ShadowMap>(meshes)) {
   const Program& p = *program_;
   uModel_ = p.uniform("uModel");
   uViewProj_ = p.uniform("uViewProj");
@@ -59,18 +62,28 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& te
   uFogColor_ = p.uniform("uFogColor");
   uFogDensity_ = p.uniform("uFogDensity");
   uEye_ = p.uniform("uEye");
+  uLightViewProj_ = p.uniform("uLightViewProj");
+  uShadowMap_ = p.uniform("uShadowMap");
+  uUseShadow_ = p.uniform("uUseShadow");
 }
 
 ScenePass::~ScenePass() = default;
 
 void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w, int h) {
   renderers_.clear();
+  opaque_.clear();
   seeThrough_.clear();
   texts3d_.clear();
   for (const auto& root : app.roots()) {
     root->getComponentsInChildren(renderers_);
     root->getComponentsInChildren(texts3d_);
   }
+  for (MeshRenderer* r : renderers_)
+    if (r->enabled()) (seeThrough(*r) ? seeThrough_ : opaque_).push_back(r);
+  glm::mat4 lightViewProj(1.0f);
+  if (light.shadows)
+    lightViewProj = shadow_->render(opaque_, view.eye + glm::normalize(view.forward) * 15.0f,
+                                    light.towardsLight);
 
   const GLint vx = static_cast<GLint>(view.viewport.x * static_cast<float>(w));
   const GLint vy = static_cast<GLint>(view.viewport.y * static_cast<float>(h));
@@ -97,6 +110,11 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glUniform3fv(uFogColor_, 1, glm::value_ptr(light.fogColor));
   glUniform1f(uFogDensity_, light.fogDensity);
   glUniform3fv(uEye_, 1, glm::value_ptr(view.eye));
+  glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform1i(uUseShadow_, light.shadows);
+  glUniform1i(uShadowMap_, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, light.shadows ? shadow_->texture() : 0);
   glUniform1i(uTex_, 0);
   glActiveTexture(GL_TEXTURE0);
 
@@ -105,13 +123,7 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (MeshRenderer* r : renderers_) {
-    if (!r->enabled()) continue;
-    if (seeThrough(*r))
-      seeThrough_.push_back(r);
-    else
-      drawRenderer(*r);
-  }
+  for (MeshRenderer* r : opaque_) drawRenderer(*r);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -124,17 +136,8 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
 }
 
 void ScenePass::drawRenderer(const MeshRenderer& r) {
-  const Primitive kind = primitiveFromName(r.mesh);
-  if (kind == Primitive::None) return;
-  const GpuMesh* mesh = nullptr;
-  if (kind == Primitive::Terrain) {
-    const auto* field = r.object().getComponent<HeightFieldCollider>();
-    if (!field) return;
-    mesh = &meshes_.terrain(*field);
-  } else {
-    mesh = &meshes_.primitive(kind);
-  }
-  if (!mesh->indexCount) return;
+  const GpuMesh* mesh = meshOf(r, meshes_);
+  if (!mesh) return;
   static const Material kPlain;
   const Material& m = r.firstMaterial() ? *r.firstMaterial() : kPlain;
   const glm::mat4 model = r.transform().localToWorld();

@@ -1,8 +1,9 @@
 // Draws the world: every MeshRenderer and TextMesh on an active object of the App's scene,
 // through one view (the camera's, or a plain default one), lit by one directional light
-// with an ambient term and optional distance fog. Opaque materials first, then those whose
-// colour is see-through (alpha below 1) over them without writing depth. Walks the scene
-// each frame into lists that keep their capacity, so a steady frame allocates nothing.
+// (with the shadows of the opaque meshes) with an ambient term and optional distance fog. Opaque
+// materials first, then those whose colour is see-through (alpha below 1) over them without writing
+// depth. Walks the scene each frame into lists that keep their capacity, so a steady frame
+// allocates nothing.
 #pragma once
 
 #include <glm/mat4x4.hpp>
@@ -23,6 +24,7 @@ namespace zep::gl {
 
 class MeshCache;
 class Program;
+class ShadowMap;
 class TextTextures;
 class TextureCache;
 
@@ -30,6 +32,7 @@ class TextureCache;
 struct RenderView {
   glm::mat4 view{1.0f}, projection{1.0f};
   glm::vec3 eye{0, 0, 0};
+  glm::vec3 forward{0, 0, 1};  // where the view looks: the shadow map covers the ground there
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
   bool clearDepthOnly = false;
   Rect viewport{0, 0, 1, 1};  // fractions of the screen, origin bottom-left
@@ -46,6 +49,7 @@ struct Light {
   float groundShade = 0.5f;  // ambient on a face turned down, as a share of a face turned up
   glm::vec3 fogColor{0.6f, 0.7f, 0.8f};
   float fogDensity = 0;  // per metre; 0: no fog
+  bool shadows = true;   // opaque meshes shadow what lies behind them from the light
 };
 
 class ScenePass {
@@ -64,10 +68,12 @@ class ScenePass {
   TextureCache& textures_;
   TextTextures& texts_;
   std::unique_ptr<Program> program_;
-  std::vector<MeshRenderer*> renderers_, seeThrough_;
+  std::unique_ptr<ShadowMap> shadow_;
+  std::vector<MeshRenderer*> renderers_, opaque_, seeThrough_;
   std::vector<TextMesh*> texts3d_;
   int uModel_, uViewProj_, uColor_, uTex_, uUseTex_, uUvOffset_, uUvScale_, uLightDir_,
-      uLightColor_, uAmbient_, uGroundShade_, uFogColor_, uFogDensity_, uEye_;
+      uLightColor_, uAmbient_, uGroundShade_, uFogColor_, uFogDensity_, uEye_, uLightViewProj_,
+      uShadowMap_, uUseShadow_;
 };
 
 }  // namespace zep::gl

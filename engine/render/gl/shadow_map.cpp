@@ -1,0 +1,107 @@
+#include "engine/render/gl/shadow_map.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/height_field_collider.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/mesh_cache.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace zep::gl {
+
+namespace {
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+}  // namespace
+
+const GpuMesh* meshOf(const MeshRenderer& r, MeshCache& meshes) {
+  const Primitive kind = primitiveFromName(r.mesh);
+  if (kind == Primitive::None) return nullptr;
+  const GpuMesh* mesh = nullptr;
+  if (kind == Primitive::Terrain) {
+    const auto* field = r.object().getComponent<HeightFieldCollider>();
+    if (!field) return nullptr;
+    mesh = &meshes.terrain(*field);
+  } else {
+    mesh = &meshes.primitive(kind);
+  }
+  return mesh->indexCount ? mesh : nullptr;
+}
+
+ShadowMap::ShadowMap(MeshCache& meshes)
+    : meshes_(meshes), program_(std::make_unique<Program>(kDepthVertex, kDepthFragment)) {
+  uModel_ = program_->uniform("uModel");
+  uLightViewProj_ = program_->uniform("uLightViewProj");
+  glGenTextures(1, &depth_);
+  glBindTexture(GL_TEXTURE_2D, depth_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+               GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Outside the map nothing is in shadow.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float far[4] = {1, 1, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+ShadowMap::~ShadowMap() {
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteTextures(1, &depth_);
+}
+
+glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, glm::vec3 focus,
+                            glm::vec3 towardsLight) {
+  const glm::vec3 l = glm::normalize(towardsLight);
+  // A light straight overhead needs another up direction for its view.
+  const glm::vec3 up = std::abs(l.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 view = glm::lookAtLH(focus + l * 60.0f, focus, up);
+  const glm::mat4 projection =
+      glm::orthoLH_NO(-kHalfWidth, kHalfWidth, -kHalfWidth, kHalfWidth, 1.0f, 140.0f);
+  const glm::mat4 lightViewProj = projection * view;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, kSize, kSize);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Depth pushed a little away from the light, so lit faces do not shadow themselves.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  program_->use();
+  glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  for (const MeshRenderer* r : casters) {
+    const GpuMesh* mesh = meshOf(*r, meshes_);
+    if (!mesh) continue;
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(r->transform().localToWorld()));
+    glBindVertexArray(mesh->vao);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return lightViewProj;
+}
+
+}  // namespace zep::gl
