@@ -57,6 +57,9 @@ void PhysicsWorld::syncJoint(Joint& j) {
       s.serialA == a->physicsState().buildSerial && s.serialB == serialB && s.builtKind == j.kind)
     return;
   destroyJoint(j);
+  // A riding load held massless by Bullet would make a fixed anchor of the joint.
+  if (a->physicsState().ridingOn) dismountAll(*a);
+  if (other && other->physicsState().ridingOn) dismountAll(*other);
 
   btRigidBody& ra = *a->physicsState().body;
   // Frames are built in each body's own frame, which sits at its centre of mass.

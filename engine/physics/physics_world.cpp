@@ -387,7 +387,9 @@ void PhysicsWorld::fixedStep(float dt) {
   loadBeds();
   for (RigidBody* b : bodies_) {
     auto& s = b->physicsState();
-    if (s.body && !b->isKinematic && !s.wheels.empty()) WheelSolver::step(*this, *b, dt);
+    if (!s.body || b->isKinematic || s.wheels.empty()) continue;
+    if (s.ridingOn) dismountAll(*b);  // wheels added to a riding load
+    WheelSolver::step(*this, *b, dt);
   }
   for (RigidBody* b : bodies_) {
     auto& s = b->physicsState();

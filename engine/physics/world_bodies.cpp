@@ -64,6 +64,9 @@ void PhysicsWorld::syncCollider(Collider& c) {
       return;
     }
     if (!moved || bs.shapeDirty) return;
+    // A surface moving on its body (an animated tipper floor) no longer carries what rode
+    // on it, and a load whose shape moves has to be solved again.
+    dismountAll(*s.body);
     relativePose(c.object(), c.center, frame, s.relPosition, s.relRotation);
     s.poseStamp = stamp;
     if (bs.compound && bs.body && bs.body->getCollisionShape() == bs.compound.get() &&

@@ -67,6 +67,18 @@ TEST(RidingLoad, RidesASteadyBedStillAndKeepsItsContactGoing) {
   EXPECT_EQ(f.log->count("collision exit"), 0) << "still on the bed, sliding";
 }
 
+TEST(RidingLoad, ASurfaceMovedOnItsBodyDropsWhatRidesOnIt) {
+  Flatbed f;
+  f.drive(5, 200);
+  ASSERT_TRUE(f.riding());
+  zep::SceneObject& chassis = *f.car.body->object().children().front();
+  ASSERT_EQ(chassis.name(), "Chassis");
+  chassis.transform().setLocalPosition(chassis.transform().localPosition() +
+                                       glm::vec3(0, -0.05f, 0));
+  f.drive(5, 1);
+  EXPECT_FALSE(f.riding());
+}
+
 TEST(RidingLoad, HardBrakingWakesItAndItSlidesForwardButGentleBrakingDoesNot) {
   struct Case {
     float brakeTorque;  // N*m per wheel
