@@ -178,6 +178,23 @@ TEST(ExcavatorScenes, TutorialsTeachThroughTheRunnerAndOpenOnlyOnce) {
   EXPECT_EQ(activeOf(other, "Controls"), true);
 }
 
+TEST(ExcavatorScenes, KeyCombinationsComeThroughTheRunnersKeyEvents) {
+  zep::RunOptions o;
+  o.scene = "kazici";
+  o.prefInts = {{"tutorial1", 1}, {"tutorial3", 1}};
+  o.frames = 40;
+  // The thumb: left Ctrl alone does nothing, with T it opens at 40 degrees per second.
+  auto r = scenes_test::runScript(o,
+                                  "2 key lctrl down\n"
+                                  "10 key t down\n"
+                                  "34 key t up\n"
+                                  "34 key lctrl up\n");
+  ASSERT_EQ(r.code, 0) << r.errors;
+  const auto angles = r.field("Hencock", "Ticks", "myRotation");
+  EXPECT_NEAR(angles[0].get<float>(), 10 + 40 * 24 / 60.0f, 0.05f);
+  EXPECT_EQ(r.field("Hencock", "Ticks", "KeyAB"), "lctrl");
+}
+
 TEST(ExcavatorScenes, ThePanelDrivesBothVehiclesAndEveryArm) {
   auto m = played("kazici");
   zep::App& app = m->app();
