@@ -357,6 +357,12 @@ void Autopilot::steerTo(float wheelAngle, int screenHeight) {
 }
 
 void Autopilot::trackCargo() {
+  if (const SceneObject* trailer = course_.trailer) {
+    const glm::vec3 a = unit(flat(course_.car->transform().forward()));
+    const glm::vec3 b = unit(flat(trailer->transform().forward()));
+    const float angle = glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+    trailerAngle_ = std::max(trailerAngle_, angle);
+  }
   if (course_.cargo.empty()) return;
   const CarController& car = *course_.car;
   const BoxCollider* bed = car.object().getComponent<BoxCollider>();

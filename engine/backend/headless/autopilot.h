@@ -44,6 +44,9 @@ class Autopilot {
   // was over the edge); false when there is no cargo.
   bool cargoTracked() const { return cargoSeen_; }
   float closestCargoMargin() const { return cargoMargin_; }
+  // The widest angle in degrees between the truck's heading and its trailer's (how near it
+  // came to jackknifing); 0 without a trailer.
+  float widestTrailerAngle() const { return trailerAngle_; }
 
  private:
   void bind();
@@ -70,6 +73,7 @@ class Autopilot {
       sinceBrake_ = 1000;  // frames    // frames until the next gear tap is allowed
   float cargoMargin_ = 0;
   bool cargoSeen_ = false;
+  float trailerAngle_ = 0;
   int screenWidth_ = 1280, screenHeight_ = 720;
   std::vector<glm::vec3> path_;  // the vehicle's start, then the course's path
   const bool* gameEnded_ = nullptr;

@@ -93,6 +93,10 @@ AutopilotCourse AutopilotCourse::read(App& app) {
     if (auto* box = o.getComponent<BoxCollider>()) c.movers.push_back(box);
   });
 
+  eachObject(app, [&](SceneObject& o) {
+    if (!c.trailer && o.activeInHierarchy() && o.compareTag("Trailer")) c.trailer = &o;
+  });
+
   // The route.
   if (SceneObject* route = app.find("AutopilotRoute"))
     for (const auto& wp : route->children()) c.path.push_back(flat(wp->transform().position()));

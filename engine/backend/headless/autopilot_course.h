@@ -11,6 +11,7 @@
 //     one, having come in along the bay's axis), a loading zone ("yukbindir" or
 //     "yukbindirtoplu": the vehicle stops in its middle), the goal volume "WinPoint";
 //   - things that move across the way: boxes on kinematic bodies;
+//   - a trailer: the first object tagged "Trailer" (watched, not steered for);
 //   - cargo: objects carrying "k_yeredustu"; the least friction among their colliders sets
 //     how gently the autopilot may speed up and slow down;
 //   - the route: the children of an object named "AutopilotRoute", in order, are
@@ -56,6 +57,7 @@ struct AutopilotCourse {
   SceneObject* reference = nullptr;
   float cargoFriction = -1;  // least friction among the cargo's colliders; -1: no cargo
   std::vector<SceneObject*> cargo;
+  SceneObject* trailer = nullptr;  // the first object tagged "Trailer", if any
   // Boxes on kinematic bodies (barrier arms and the like): the autopilot waits while one
   // stands across its way.
   std::vector<BoxCollider*> movers;

@@ -262,6 +262,9 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
       if (pilot->cargoTracked())
         to << "; closest a load came to the edge of the bed: "
            << app.numberFormat().format(pilot->closestCargoMargin()) << " m";
+      if (pilot->course().trailer)
+        to << "; widest angle between truck and trailer: "
+           << app.numberFormat().format(pilot->widestTrailerAngle()) << " degrees";
       to << "\n";
     }
   }
