@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/app/app.h"
@@ -241,20 +242,34 @@ float Autopilot::obstacleSpeed(float speed) {
   const float brake = accelLimit();
   const float reach = speed * speed / (2.0f * brake) + 6.0f;
   // Points of the way ahead, a vehicle wide and high; no physics query, so that looking
-  // changes nothing in the world.
-  for (float ahead = 0; ahead <= reach; ahead += 0.5f)
-    for (const float side : {-1.0f, 0.0f, 1.0f})
-      for (const float h : {0.4f, 0.8f}) {
-        const glm::vec3 p = nose + forward * ahead + right * side + t.up() * h;
-        for (const BoxCollider* box : course_.movers) {
-          const glm::vec3 local = box->transform().inverseTransformPoint(p) - box->center;
-          const glm::vec3 half = box->size * 0.5f;
-          if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y &&
-              std::abs(local.z) <= half.z)
-            return std::sqrt(2.0f * brake * std::max(0.0f, ahead - 1.0f));
-        }
+  // changes nothing in the world. Boxes out of reach are not looked at.
+  const glm::vec3 up = t.up();
+  float v = 1e9f;
+  for (const BoxCollider* box : course_.movers) {
+    const Transform& bt = box->transform();
+    const glm::vec3 scaled = box->size * bt.lossyScale();
+    const float size = glm::length(scaled);
+    if (glm::length(flat(bt.position() - nose)) > reach + size) continue;
+    const glm::mat4 toLocal = bt.worldToLocal();
+    const glm::vec3 half = box->size * 0.5f;
+    auto inside = [&](glm::vec3 p) {
+      const glm::vec3 local = glm::vec3(toLocal * glm::vec4(p, 1.0f)) - box->center;
+      return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y &&
+             std::abs(local.z) <= half.z;
+    };
+    auto across = [&](float ahead) {
+      for (const float side : {-1.0f, 0.0f, 1.0f})
+        for (const float h : {0.4f, 0.8f})
+          if (inside(nose + forward * ahead + right * side + up * h)) return true;
+      return false;
+    };
+    for (float ahead = 0; ahead <= reach; ahead += 0.5f)
+      if (across(ahead)) {
+        v = std::min(v, std::sqrt(2.0f * brake * std::max(0.0f, ahead - 1.0f)));
+        break;
       }
-  return 1e9f;
+  }
+  return v;
 }
 
 void Autopilot::pedals(float speed, float target, float dt) {
