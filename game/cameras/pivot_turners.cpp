@@ -62,12 +62,9 @@ void CameraKontrolDondurme::update() {
   setAlpha(element, kReleasedAlpha);
   const zep::Input& in = app().input();
   if (app().device().isMobile()) {
-    // A held button: every finger on it that has not lifted counts.
-    for (const zep::Touch& touch : in.touches()) {
-      if (touch.phase == zep::TouchPhase::Ended || touch.phase == zep::TouchPhase::Cancelled)
-        continue;
+    // Every finger of the frame on the button adds a step, the one lifting this frame too.
+    for (const zep::Touch& touch : in.touches())
       if (element.hitTest(touch.position)) press(element);
-    }
   } else if (in.mouseButton(0) && element.hitTest(in.mousePosition())) {
     press(element);
   }
