@@ -216,6 +216,21 @@ TEST(PointerOrbitCamera, DefaultLimitsHoldPitchAndRadiusAndOnlyTheMiddleButtonTu
   EXPECT_NEAR(orbit.cam_distance, 12 - 1 * 0.1f * 20 * h.dt * 20, 1e-4f);
 }
 
+// Physics must never turn a camera these components steer.
+TEST(SteeredCameras, LockTheRotationOfABodyOnTheCameraAtStart) {
+  Harness h;
+  auto lockedAfterStart = [&h]<class C>(C*) {
+    zep::SceneObject& cam = objectAt(h, "Cam", {0, 5, -5});
+    auto& body = cam.addComponent<zep::RigidBody>();
+    cam.addComponent<C>();
+    h.frame();
+    return body.freezeRotation;
+  };
+  EXPECT_TRUE(lockedAfterStart(static_cast<camera*>(nullptr))) << "camera";
+  EXPECT_TRUE(lockedAfterStart(static_cast<cameramove*>(nullptr))) << "cameramove";
+  EXPECT_TRUE(lockedAfterStart(static_cast<SmoothLookAtmy*>(nullptr))) << "SmoothLookAtmy";
+}
+
 struct MoveRig {
   zep::SceneObject* target;
   zep::SceneObject* cam;
