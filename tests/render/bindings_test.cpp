@@ -16,6 +16,7 @@
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "support/harness.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -54,9 +55,8 @@ TEST(Bindings, ABadLineIsRefusedWithItsNumber) {
 }
 
 TEST(Bindings, APlayersFileReplacesTheDefaultsUnlessALineIsBad) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("zep_bind_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const zep::test::ScratchDir scratch("zep_bind");
+  const std::filesystem::path dir = scratch.path();
   const std::string defaults = (dir / "default").string(), user = (dir / "user").string();
   std::ofstream(defaults) << "hold key:up @Gas\nhold key:down @Brake\n";
   std::string report;
@@ -67,7 +67,6 @@ TEST(Bindings, APlayersFileReplacesTheDefaultsUnlessALineIsBad) {
   EXPECT_EQ(Bindings::load(defaults, user, report).all().size(), 2u) << "the defaults stay";
   EXPECT_NE(report.find(user + ": line 3"), std::string::npos) << report;
   EXPECT_EQ(Bindings::load(defaults, (dir / "absent").string(), report).all().size(), 2u);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Bindings, KeysHoldFingersOnTheControlsAndTurnTheWheel) {

@@ -9,6 +9,7 @@
 #include "game/goals/parking_manager.h"
 #include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
+#include "support/scratch_dir.h"
 
 namespace scenes_test {
 namespace {
@@ -56,7 +57,8 @@ TEST(Autopilot, ParksInABayItHasNeverSeenTouchingOnlyTheControls) {
 TEST(Autopilot, ItsRecordingReplaysThroughTheRunnerToTheSameRun) {
   for (const char* level : {"level_2", "level_4"}) {  // a bay; identical loads on the bed
     SCOPED_TRACE(level);
-    const std::string recording = testing::TempDir() + "autopilot_" + level + ".txt";
+    const zep::test::ScratchDir scratch("autopilot");
+    const std::string recording = (scratch / (std::string(level) + ".txt")).string();
     zep::RunOptions o;
     o.scene = level;
     o.autopilot = true;
@@ -73,7 +75,6 @@ TEST(Autopilot, ItsRecordingReplaysThroughTheRunnerToTheSameRun) {
     ASSERT_EQ(replayed.code, 0) << replayed.errors;
     EXPECT_EQ(replayed.report["objects"], driven.report["objects"]);
     EXPECT_EQ(replayed.report["prefs"], driven.report["prefs"]);
-    std::remove(recording.c_str());
   }
 }
 

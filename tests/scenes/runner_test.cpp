@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace {
 
 using nlohmann::json;
@@ -28,8 +30,10 @@ std::string tempPath(const std::string& name) {
   std::string id = std::string(test->test_suite_name()) + "." + test->name();
   for (char& c : id)
     if (c == '/') c = '_';
-  // The process id keeps runs of the suite from other checkouts on the same machine apart.
-  return testing::TempDir() + "zepholt_" + std::to_string(getpid()) + "_" + id + "_" + name;
+  // A fresh folder per test process keeps runs from other checkouts on the same machine
+  // apart; it goes, with everything in it, when the process ends.
+  static const zep::test::ScratchDir dir("zepholt_runner");
+  return (dir / (id + "_" + name)).string();
 }
 
 void writeFile(const std::string& path, const std::string& text) {

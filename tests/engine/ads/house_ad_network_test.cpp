@@ -17,6 +17,7 @@
 #include "engine/ads/ad_settings.h"
 #include "engine/ads/ads.h"
 #include "support/harness.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -344,8 +345,8 @@ TEST(HouseAds, AdvertsOutlivingTheirNetworkDoNothing) {
 
 TEST(HouseAds, CreativesComeFromTheContentFolderInTurnWithAGeneratedStandIn) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("zepholt_ads_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const zep::test::ScratchDir scratch("zepholt_ads");
+  const fs::path dir = scratch.path();
   for (const char* name : {"interstitial_b.png", "interstitial_a.png", "banner_1.png",
                            "interstitial_c.jpg", "notes.txt"})
     std::ofstream(dir / name) << "x";
@@ -359,7 +360,6 @@ TEST(HouseAds, CreativesComeFromTheContentFolderInTurnWithAGeneratedStandIn) {
   ASSERT_NE(none.picture, nullptr);
   EXPECT_EQ(none.picture->rgba.size(),
             static_cast<size_t>(none.picture->width * none.picture->height * 4));
-  fs::remove_all(dir);
 
   // The request's background extra colours the generated picture.
   const auto purple = zep::parseHexColor("9B30FF");

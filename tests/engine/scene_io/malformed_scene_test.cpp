@@ -11,6 +11,7 @@
 #include "engine/scene_io/scene_loader.h"
 #include "engine/scene_io/scene_templates.h"
 #include "support/harness.h"
+#include "support/scratch_dir.h"
 
 namespace sceneio_bad {
 
@@ -241,8 +242,8 @@ TEST(MalformedSceneLoad, RefusedSceneBuildsNothingAndTheAppSaysWhy) {
 }
 
 TEST(MalformedSceneLoad, TemplateFilesAreReadFromTheFolderAndRefusedAlike) {
-  const std::string dir = testing::TempDir() + "/sceneio_templates";
-  std::filesystem::create_directories(dir);
+  const zep::test::ScratchDir scratch("sceneio_templates");
+  const std::string dir = scratch.str();
   {
     std::ofstream(dir + "/Good.json")
         << R"({"components": [{"type": "SceneIoPart", "fields": {"count": 4}}]})";
