@@ -15,6 +15,7 @@ World::World(App& app, WorldSettings settings)
                                               : std::move(settings.contentDir)) {
   if (settings.logToStderr) log_.echoTo(stderr);
   device_.setPlatform(settings.platform);
+  device_.setLogSink([this](std::string_view line) { log_.write(std::string(line)); });
   numberFormat_.setLocale(settings.locale);
 }
 

@@ -1,5 +1,10 @@
 #include "engine/device/device.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/device/url_handler.h"
+
 namespace zep {
 
 std::string_view platformName(Platform p) {
@@ -22,9 +27,33 @@ bool platformFromName(std::string_view name, Platform& out) {
   return false;
 }
 
-void Device::openUrl(std::string_view url) {
+namespace {
+
+std::string defaultDataFolder() {
+  namespace fs = std::filesystem;
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules ask.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return (fs::path(xdg) / "zepholt").string();
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : ".") / ".local" / "share" / "zepholt").string();
+}
+
+}  // namespace
+
+Device::Device()
+    : webSettings_(WebSettings::fromBuild()),
+      dataFolder_(defaultDataFolder()),
+      bridge_(std::make_unique<RecordingAndroidBridge>()) {}
+
+bool Device::openUrl(std::string_view url) {
   opened_.emplace_back(url);
-  if (urlHandler_) urlHandler_(opened_.back());
+  const UrlRoute route = routeUrl(url, webSettings_.webStoreHost);
+  if (!route.allowed) {
+    log("url: refused \"" + std::string(url) + "\": " + route.reason);
+    return false;
+  }
+  if (urlHandler_) urlHandler_(route.address);
+  return true;
 }
 
 }  // namespace zep

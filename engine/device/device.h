@@ -1,12 +1,19 @@
 // Application services of the device: which platform runs, opening a URL or store URI with
-// the platform's handler, quitting. The headless backend records what was asked; the window
-// backend hands URLs to the desktop's handler.
+// the platform's handler, quitting, the publisher's web settings, the application's data
+// folder and the bridge to Android's own objects. Every URL the game hands over is kept in
+// opened() (the headless backend stops there); one that routeUrl refuses is logged and goes
+// no further, an allowed one reaches the handler as a web address (the window backend
+// hands it to the desktop's opener).
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/device/android_bridge.h"
+#include "engine/device/web_settings.h"
 
 namespace zep {
 
@@ -21,12 +28,30 @@ class Device {
   void setPlatform(Platform p) { platform_ = p; }
   bool isMobile() const { return platform_ == Platform::Android || platform_ == Platform::IPhone; }
 
+  Device();
   // Hands a URL or store URI to the platform's handler; every one is kept in opened().
-  void openUrl(std::string_view url);
+  // False when it is refused (see routeUrl).
+  bool openUrl(std::string_view url);
   const std::vector<std::string>& opened() const { return opened_; }
+  // Gets the web address of every allowed URL.
   void setUrlHandler(std::function<void(const std::string&)> handler) {
     urlHandler_ = std::move(handler);
   }
+  // Where the device's log lines go (the App's log).
+  void setLogSink(std::function<void(std::string_view)> sink) { logSink_ = std::move(sink); }
+  void log(std::string_view line) const {
+    if (logSink_) logSink_(line);
+  }
+
+  WebSettings& webSettings() { return webSettings_; }
+  // The application's data folder: $XDG_DATA_HOME/zepholt, else ~/.local/share/zepholt;
+  // settable for tests.
+  const std::string& dataFolder() const { return dataFolder_; }
+  void setDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
+
+  // Android's own objects; off Android a bridge that records the calls.
+  AndroidBridge& androidBridge() { return *bridge_; }
+  void setAndroidBridge(std::unique_ptr<AndroidBridge> bridge) { bridge_ = std::move(bridge); }
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -35,6 +60,10 @@ class Device {
   Platform platform_ = Platform::Android;
   std::vector<std::string> opened_;
   std::function<void(const std::string&)> urlHandler_;
+  std::function<void(std::string_view)> logSink_;
+  WebSettings webSettings_;
+  std::string dataFolder_;
+  std::unique_ptr<AndroidBridge> bridge_;
   bool quitRequested_ = false;
 };
 

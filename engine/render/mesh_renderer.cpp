@@ -12,6 +12,7 @@ void Material::describe(FieldList<Material>& f) {
   f.field("texture", &Material::texture);
   f.field("textureOffset", &Material::textureOffset);
   f.field("textureScale", &Material::textureScale);
+  f.field("normalMapOffset", &Material::normalMapOffset);
   f.field("floats", &Material::floats);
 }
 
@@ -28,6 +29,22 @@ void Material::setFloat(std::string_view name, float value) {
       return;
     }
   floats.push_back({std::string(name), value});
+}
+
+bool Material::setTextureOffset(std::string_view slot, glm::vec2 offset) {
+  if (slot == "_MainTex")
+    textureOffset = offset;
+  else if (slot == "_BumpMap")
+    normalMapOffset = offset;
+  else
+    return false;
+  return true;
+}
+
+glm::vec2 Material::textureOffsetOf(std::string_view slot) const {
+  if (slot == "_MainTex") return textureOffset;
+  if (slot == "_BumpMap") return normalMapOffset;
+  return {0, 0};
 }
 
 ZEP_REGISTER(MeshRenderer, "MeshRenderer") {

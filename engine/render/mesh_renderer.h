@@ -34,12 +34,18 @@ struct Material {
   // surfaces scroll by moving the offset each frame.
   glm::vec2 textureOffset{0, 0};
   glm::vec2 textureScale{1, 1};
+  // The normal map's own offset, for shaders that scroll it apart from the main texture.
+  glm::vec2 normalMapOffset{0, 0};
   std::vector<MaterialFloat> floats;
 
   // A named float, or `fallback` when the material has none of that name.
   float getFloat(std::string_view name, float fallback = 0) const;
   // Sets (or adds) a named float; no allocation once the name exists.
   void setFloat(std::string_view name, float value);
+  // Offsets by texture slot name: "_MainTex" is textureOffset, "_BumpMap" normalMapOffset;
+  // false (and nothing changed) for any other slot.
+  bool setTextureOffset(std::string_view slot, glm::vec2 offset);
+  glm::vec2 textureOffsetOf(std::string_view slot) const;  // (0, 0) for another slot
   static void describe(FieldList<Material>& f);
 };
 

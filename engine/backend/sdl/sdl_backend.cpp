@@ -47,7 +47,11 @@ void SdlBackend::playSound(App& app) { player_->update(app); }
 void SdlBackend::stopSound() { player_->stopAll(); }
 
 bool SdlBackend::openUrl(const std::string& url) {
-  return isOpenableUrl(url) && SDL_OpenURL(url.c_str()) == 0;
+  std::string why;
+  if (!isOpenableUrl(url)) return false;
+  if (opener_.open(url, why)) return true;
+  if (last_) last_->log().write("url: " + why);
+  return false;
 }
 
 glm::ivec2 SdlBackend::screenSize() const { return {window_->width(), window_->height()}; }

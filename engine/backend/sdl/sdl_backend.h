@@ -9,6 +9,7 @@
 
 #include "engine/app/platform_backend.h"
 #include "engine/backend/sdl/sdl_window.h"
+#include "engine/device/url_handler.h"
 
 namespace zep::al {
 class SoundOutput;
@@ -51,6 +52,7 @@ class SdlBackend final : public PlatformBackend {
   std::unique_ptr<al::SoundPlayer> player_;
   std::string silent_;
   App* last_ = nullptr;
+  DesktopUrlOpener opener_;  // xdg-open, spawned without a shell
   bool quit_ = false;
 };
 
