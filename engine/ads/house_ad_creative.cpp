@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/render/image_file.h"
+
 namespace zep {
 
 namespace {
@@ -67,10 +69,17 @@ HouseCreative makeHouseCreative(const std::string& adsDir, HouseAdKind kind, std
                                 std::optional<Color> background) {
   HouseCreative c;
   const std::vector<std::string> stems = listHouseCreatives(adsDir, kind);
-  if (!stems.empty()) c.textureName = "ads/" + stems[n % stems.size()];
+  if (!stems.empty()) {
+    const std::string& stem = stems[n % stems.size()];
+    c.picture = loadImageFile(adsDir + "/" + stem + ".png");
+    if (c.picture) {
+      c.name = "ads/" + stem;
+      return c;
+    }
+  }
   const Color fallback = kind == HouseAdKind::Interstitial ? Color{0.10f, 0.24f, 0.45f, 1}
                                                            : Color{0.20f, 0.20f, 0.20f, 1};
-  c.generatedName = kind == HouseAdKind::Interstitial ? "house/interstitial" : "house/banner";
+  c.name = kind == HouseAdKind::Interstitial ? "house/interstitial" : "house/banner";
   c.picture = generatePicture(kind, background.value_or(fallback));
   return c;
 }

@@ -1,7 +1,8 @@
 // The house network's adverts: pictures in content/ads/ named "interstitial*.png" and
-// "banner*.png", taken in turn, with a generated picture for when a file cannot be shown
-// (no such file, or no decoder for it). Runs on the house network's worker thread: it
-// touches the file system and plain values only, never the App.
+// "banner*.png", taken in turn and decoded here, with a generated picture for when a file
+// cannot be shown (no such file, or not a picture). Runs on the house network's worker
+// thread, so a slow disk or a large picture never holds a frame up: it touches the file
+// system and plain values only, never the App.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,8 @@ namespace zep {
 enum class HouseAdKind { Interstitial, Banner };
 
 struct HouseCreative {
-  std::string textureName;               // "ads/<file stem>", or empty when no file fits
-  std::string generatedName;             // name of the generated picture
-  std::shared_ptr<const Image> picture;  // the generated picture, always present
+  std::string name;  // "ads/<file stem>" for a picture file, else the generated picture's
+  std::shared_ptr<const Image> picture;  // decoded or generated; empty only when making failed
 };
 
 // Stems of the PNG files in `adsDir` whose names start with the kind's prefix, sorted.

@@ -76,8 +76,11 @@ class HouseAdNetwork::Banner : public BannerView, public std::enable_shared_from
   std::weak_ptr<Link> link_;
 };
 
-HouseAdNetwork::HouseAdNetwork(World& app, const std::string& contentDir)
-    : app_(&app), worker_(contentDir + "/ads"), link_(std::make_shared<Link>(Link{this})) {}
+HouseAdNetwork::HouseAdNetwork(World& app, const std::string& contentDir,
+                               HouseAdWorker::Maker maker)
+    : app_(&app),
+      worker_(contentDir + "/ads", std::move(maker)),
+      link_(std::make_shared<Link>(Link{this})) {}
 
 HouseAdNetwork::~HouseAdNetwork() { link_->network = nullptr; }
 
@@ -125,12 +128,9 @@ void HouseAdNetwork::requestLoad(const std::shared_ptr<Banner>& banner, const Ad
   banner->loaded = false;
 }
 
+// The worker decoded the picture: the main thread only hands it over.
 Texture HouseAdNetwork::resolve(const HouseCreative& made) {
-  if (!made.textureName.empty()) {
-    Texture file = app_->textures().load(made.textureName);
-    if (file.present()) return file;
-  }
-  return Texture(made.generatedName, made.picture);
+  return Texture(made.name, made.picture);
 }
 
 void HouseAdNetwork::deliver(Pending& load, HouseCreative made) {
@@ -173,10 +173,16 @@ void HouseAdNetwork::poll() {
       ++i;
       continue;
     }
-    HouseCreative made = worker_.take(pending_[i].id);
+    std::optional<HouseCreative> made = settings_.waitForDueLoads
+                                            ? std::optional(worker_.take(pending_[i].id))
+                                            : worker_.tryTake(pending_[i].id);
+    if (!made) {  // still being made: a later poll takes it
+      ++i;
+      continue;
+    }
     Pending load = std::move(pending_[i]);
     pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-    deliver(load, std::move(made));
+    deliver(load, std::move(*made));
   }
 
   // Handlers may load, show or create adverts, which queues more events: those wait for

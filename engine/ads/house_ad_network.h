@@ -1,8 +1,11 @@
 // The house advertising network: serves our own adverts (content/ads/, or generated
 // pictures) through the AdNetwork interfaces, for desktop builds, the headless runner and
-// tests. Loads are prepared on a worker thread and become ready a latency after the load
-// call, measured on the App's unscaled clock, so a run with a fixed frame time sees every
-// advert arrive in the same frame each time. Adverts are drawn through the immediate-mode
+// tests. Loads are prepared on a worker thread (the folder read and the picture decoded
+// there) and become ready a latency after the load call, measured on the App's unscaled
+// clock, so a run with a fixed frame time sees every advert arrive in the same frame each
+// time. A real-time game turns waitForDueLoads off: then a load the worker has not finished
+// by its time (a stalled disk) arrives in the first poll after it has, and polling never
+// waits for the worker. Adverts are drawn through the immediate-mode
 // GUI: an interstitial covers the screen until its close button is pressed — it takes
 // every GUI press, and the game's own touches and keys are withheld meanwhile (App::
 // setScreenCovered); a banner sits at the top or bottom edge.
@@ -29,12 +32,17 @@ struct HouseAdSettings {
   bool failLoads = false;       // every load fails with failMessage (tests, no-fill drills)
   std::string failMessage = "No fill";
   std::string clickUrl;  // where touching an advert leads; empty: adverts are not clickable
+  // Whether a poll waits for the worker to finish a load that is due. Runs on a fixed frame
+  // time (tests, the headless runner, replays) wait, so every advert arrives in the same
+  // frame each time however fast the frames go; the window, played in real time, does not:
+  // a stalled disk then delays the advert, never a frame.
+  bool waitForDueLoads = true;
 };
 
 class HouseAdNetwork : public AdNetwork {
  public:
-  // Adverts come from contentDir/ads.
-  HouseAdNetwork(World& app, const std::string& contentDir);
+  // Adverts come from contentDir/ads; `maker` replaces how the worker makes them (tests).
+  HouseAdNetwork(World& app, const std::string& contentDir, HouseAdWorker::Maker maker = {});
   ~HouseAdNetwork() override;
   HouseAdNetwork(const HouseAdNetwork&) = delete;
   HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;

@@ -4,7 +4,8 @@
 
 namespace zep {
 
-HouseAdWorker::HouseAdWorker(std::string adsDir) : adsDir_(std::move(adsDir)) {}
+HouseAdWorker::HouseAdWorker(std::string adsDir, Maker maker)
+    : adsDir_(std::move(adsDir)), maker_(std::move(maker)) {}
 
 HouseAdWorker::~HouseAdWorker() {
   {
@@ -31,6 +32,14 @@ HouseCreative HouseAdWorker::take(std::uint64_t id) {
   return std::move(node.mapped());
 }
 
+std::optional<HouseCreative> HouseAdWorker::tryTake(std::uint64_t id) {
+  // The worker holds the lock only to move jobs and results, never while it works.
+  std::lock_guard lock(mutex_);
+  auto node = results_.extract(id);
+  if (node.empty()) return std::nullopt;
+  return std::move(node.mapped());
+}
+
 void HouseAdWorker::flush() {
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
@@ -52,7 +61,8 @@ void HouseAdWorker::run() {
     lock.unlock();
     HouseCreative made;
     try {
-      made = makeHouseCreative(adsDir_, job.kind, job.turn, job.background);
+      made = maker_ ? maker_(adsDir_, job)
+                    : makeHouseCreative(adsDir_, job.kind, job.turn, job.background);
     } catch (...) {
       made = HouseCreative{};  // no picture: the main thread reports the load as failed
     }

@@ -1,12 +1,14 @@
 // The house network's background loader: one worker thread that prepares adverts (reads
-// the content folder, builds the pictures) while the game runs. The main thread submits
-// jobs and later takes each result by id; nothing else crosses between the threads.
+// the content folder, decodes or builds the pictures) while the game runs. The main thread
+// submits jobs and later takes each finished result by id, never waiting for one; nothing
+// else crosses between the threads.
 // The thread starts with the first job and is joined when the worker is destroyed.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,13 +28,20 @@ class HouseAdWorker {
     std::optional<Color> background;
   };
 
-  explicit HouseAdWorker(std::string adsDir);
+  // What a job makes, on the worker thread; by default makeHouseCreative over adsDir
+  // (tests give one that stalls, as a slow disk does).
+  using Maker = std::function<HouseCreative(const std::string& adsDir, const Job& job)>;
+
+  explicit HouseAdWorker(std::string adsDir, Maker maker = {});
   ~HouseAdWorker();
   HouseAdWorker(const HouseAdWorker&) = delete;
   HouseAdWorker& operator=(const HouseAdWorker&) = delete;
 
   void submit(Job job);
-  // The result of a submitted job; waits for it if the worker has not finished it yet.
+  // The result of a submitted job once the worker has finished it; nothing before. Never
+  // waits for the job.
+  std::optional<HouseCreative> tryTake(std::uint64_t id);
+  // The same, waiting for the worker to finish the job.
   HouseCreative take(std::uint64_t id);
   // Waits until every job submitted so far is finished (tests; never on a frame path).
   void flush();
@@ -43,6 +52,7 @@ class HouseAdWorker {
   void run();
 
   const std::string adsDir_;
+  const Maker maker_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // a job arrived, or stop
   std::condition_variable done_;  // a job finished

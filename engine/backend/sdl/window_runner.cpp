@@ -11,6 +11,8 @@
 #include <ostream>
 #include <thread>
 
+#include "engine/ads/ads.h"
+#include "engine/ads/house_ad_network.h"
 #include "engine/app/app.h"
 #include "engine/backend/headless/input_probe.h"
 #include "engine/backend/headless/input_recorder.h"
@@ -124,6 +126,9 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   app.device().setUrlHandler([b = backend.get()](const std::string& url) { b->openUrl(url); });
   if (!backend->silentBecause().empty())
     app.log().write("sound: " + backend->silentBecause() + "; the game plays silent");
+  // Played in real time: a slow advert folder may delay an advert, never a frame.
+  if (HouseAdNetwork* house = app.system<Ads>().houseNetwork())
+    house->settings().waitForDueLoads = false;
   if (o.seed) app.random().reseed(*o.seed);
   for (const auto& [key, value] : o.prefStrings) app.prefs().setString(key, value);
   for (const auto& [key, value] : o.prefInts) app.prefs().setInt(key, value);

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -347,16 +350,24 @@ TEST(HouseAds, CreativesComeFromTheContentFolderInTurnWithAGeneratedStandIn) {
   namespace fs = std::filesystem;
   const zep::test::ScratchDir scratch("zepholt_ads");
   const fs::path dir = scratch.path();
-  for (const char* name : {"interstitial_b.png", "interstitial_a.png", "banner_1.png",
-                           "interstitial_c.jpg", "notes.txt"})
-    std::ofstream(dir / name) << "x";
+  for (const char* name : {"interstitial_a.png", "banner_1.png", "interstitial_c.jpg", "notes.txt"})
+    std::ofstream(dir / name) << "x";  // not pictures
+  fs::copy_file(std::string(ZEPHOLT_CONTENT_DIR) + "/textures/BotonLevel1.png",
+                dir / "interstitial_b.png");
   EXPECT_EQ(zep::listHouseCreatives(dir.string(), zep::HouseAdKind::Interstitial),
             (std::vector<std::string>{"interstitial_a", "interstitial_b"}));
-  EXPECT_EQ(zep::makeHouseCreative(dir.string(), zep::HouseAdKind::Interstitial, 3, {}).textureName,
-            "ads/interstitial_b");
+  // Decoded where it is made, on the worker.
+  const zep::HouseCreative b =
+      zep::makeHouseCreative(dir.string(), zep::HouseAdKind::Interstitial, 3, {});
+  EXPECT_EQ(b.name, "ads/interstitial_b");
+  ASSERT_NE(b.picture, nullptr);
+  EXPECT_EQ(b.picture->width, 96);
+  // A file that is not a picture shows the stand-in.
+  EXPECT_EQ(zep::makeHouseCreative(dir.string(), zep::HouseAdKind::Interstitial, 0, {}).name,
+            "house/interstitial");
   const zep::HouseCreative none =
       zep::makeHouseCreative((dir / "missing").string(), zep::HouseAdKind::Banner, 0, {});
-  EXPECT_EQ(none.textureName, "");
+  EXPECT_EQ(none.name, "house/banner");
   ASSERT_NE(none.picture, nullptr);
   EXPECT_EQ(none.picture->rgba.size(),
             static_cast<size_t>(none.picture->width * none.picture->height * 4));
@@ -371,6 +382,84 @@ TEST(HouseAds, CreativesComeFromTheContentFolderInTurnWithAGeneratedStandIn) {
   for (const char* bad : {"", "9B30F", "9B30FFF", "GG0000", "#12345"})
     EXPECT_FALSE(zep::parseHexColor(bad).has_value()) << bad;
   EXPECT_TRUE(zep::parseHexColor("#00ff00").has_value());
+}
+
+// A slow disk under the advert folder: the worker takes seconds, the frames do not wait.
+TEST(HouseAds, PollingNeverWaitsForAStalledWorker) {
+  std::mutex m;
+  std::condition_variable wake;
+  bool diskBack = false;
+  zep::test::Harness h;
+  auto network = std::make_unique<zep::HouseAdNetwork>(
+      h.app(), ZEPHOLT_CONTENT_DIR, [&](const std::string& dir, const zep::HouseAdWorker::Job& j) {
+        std::unique_lock lock(m);
+        wake.wait_for(lock, std::chrono::seconds(2), [&] { return diskBack; });
+        return zep::makeHouseCreative(dir, j.kind, j.turn, j.background);
+      });
+  zep::HouseAdNetwork& house = *network;
+  house.settings().latencySeconds = 0;
+  house.settings().waitForDueLoads = false;  // as the window plays
+  h.app().system<zep::Ads>().setNetwork(std::move(network));
+  h.app().registerScene("a", [](zep::App&) {});
+  h.app().loadSceneNow("a");
+
+  auto ad = house.createInterstitial("unit-i");
+  ad->loadAd(zep::AdRequestBuilder().build());
+  double longest = 0;
+  for (int i = 0; i < 30; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    h.frame();
+    longest = std::max(
+        longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  EXPECT_LT(longest, 500.0) << "a frame waited for the stalled worker";
+  EXPECT_FALSE(ad->isLoaded());
+  {
+    std::lock_guard lock(m);
+    diskBack = true;
+  }
+  wake.notify_all();
+  house.flush();
+  h.frame();
+  EXPECT_TRUE(ad->isLoaded()) << "the first poll after the worker finished delivers it";
+}
+
+// The worker lists the advert folder and decodes its pictures: the main thread's texture
+// loader is never asked, and a picture only in the advert folder is the one shown.
+TEST(HouseAds, PicturesComeFromTheAdvertFolderDecodedOnTheWorker) {
+  namespace fs = std::filesystem;
+  const zep::test::ScratchDir scratch("zepholt_ads_dir");
+  const fs::path content = scratch.path();
+  fs::create_directories(content / "ads");
+  fs::copy_file(std::string(ZEPHOLT_CONTENT_DIR) + "/textures/BotonLevel1.png",
+                content / "ads" / "interstitial_a.png", fs::copy_options::overwrite_existing);
+  {
+    zep::AppConfig config = zep::test::testConfig();
+    config.contentDir = content.string();
+    zep::test::Harness h(config);
+    int mainThreadLoads = 0;
+    h.app().textures().setLoader([&](std::string_view) -> std::shared_ptr<const zep::Image> {
+      ++mainThreadLoads;
+      return nullptr;
+    });
+    zep::HouseAdNetwork& house = *h.app().system<zep::Ads>().houseNetwork();
+    house.settings().latencySeconds = 0;
+    h.app().registerScene("a", [](zep::App&) {});
+    h.app().loadSceneNow("a");
+    auto ad = house.createInterstitial("unit-i");
+    ad->loadAd(zep::AdRequestBuilder().build());
+    for (int i = 0; i < 120 && !ad->isLoaded(); ++i) {
+      house.flush();
+      h.frame();
+    }
+    ASSERT_TRUE(ad->isLoaded());
+    const zep::Texture picture = house.pictureOf(*ad);
+    EXPECT_EQ(picture.name(), "ads/interstitial_a");
+    ASSERT_TRUE(picture.present());
+    EXPECT_EQ(picture.image()->width, 96);
+    EXPECT_EQ(mainThreadLoads, 0);
+  }
 }
 
 TEST(AdRequests, TheBuilderKeepsWhatTheGameAsksFor) {
