@@ -135,6 +135,7 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // onEnable ran and onDisable has not: it sits in the frame lists
   bool missingLogged_ = false;
+  bool unknownErrorLogged_ = false;
   bool destroyed_ = false;
   friend class Dispatch;
 };

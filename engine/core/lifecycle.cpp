@@ -175,6 +175,14 @@ void Lifecycle::reportMissing(Component& c, const char* what) {
                       "' used an empty reference in " + what + "; the callback stopped there");
 }
 
+void Lifecycle::reportUnknown(Component& c, const char* what) {
+  if (c.unknownErrorLogged_) return;
+  c.unknownErrorLogged_ = true;
+  world_->log().write("Error: " + c.type().name + " on '" + c.object().path() + "' in " + what +
+                      ": something that is not an exception was thrown; the callback stopped "
+                      "there (said once for this component)");
+}
+
 void Lifecycle::reportError(Component& c, const char* what, const char* message) {
   world_->log().write("Error: " + c.type().name + " on '" + c.object().path() + "' in " + what +
                       ": " + message);

@@ -7,8 +7,9 @@
 // started yet gets no fixedUpdate, update or lateUpdate.
 //
 // Every callback goes through `invoke`, which catches MissingReference (logged once per
-// component: the callback stops at that step, the component is called again next time) and
-// any other exception (logged each time).
+// component: the callback stops at that step, the component is called again next time), any
+// other std::exception (logged each time with its message) and anything else thrown (logged
+// once per component). Nothing a component throws leaves the frame.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,8 @@ class Lifecycle {
       reportMissing(c, what);
     } catch (const std::exception& e) {
       reportError(c, what, e.what());
+    } catch (...) {
+      reportUnknown(c, what);
     }
   }
 
@@ -78,6 +81,8 @@ class Lifecycle {
 
   void reportMissing(Component& c, const char* what);
   void reportError(Component& c, const char* what, const char* message);
+  // Something that is not a std::exception: it has no message, so once per component.
+  void reportUnknown(Component& c, const char* what);
 
  private:
   void wake(Component& c);

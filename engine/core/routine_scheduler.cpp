@@ -56,7 +56,7 @@ void RoutineScheduler::resume(size_t index) {
       } catch (const std::exception& ex) {
         world_->lifecycle().reportError(owner, "a routine", ex.what());
       } catch (...) {
-        world_->lifecycle().reportError(owner, "a routine", "unknown error");
+        world_->lifecycle().reportUnknown(owner, "a routine");
       }
     }
     e->cancelled = true;

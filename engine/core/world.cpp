@@ -25,15 +25,17 @@ World::~World() {
 }
 
 void World::finishFrame() {
-  for (auto& weak : pendingDestroyComponents_)
-    if (auto c = weak.lock()) {
+  // By index, copying each entry out: an onDestroy may destroy more, which goes in this
+  // same pass.
+  for (size_t i = 0; i < pendingDestroyComponents_.size(); ++i)
+    if (auto c = std::weak_ptr<Component>(pendingDestroyComponents_[i]).lock()) {
       lifecycle_.componentDestroying(*c);
       auto& list = c->object().components_;
       list.erase(std::remove(list.begin(), list.end(), c), list.end());
     }
   pendingDestroyComponents_.clear();
-  for (auto& weak : pendingDestroy_)
-    if (auto o = weak.lock()) destroyNow(*o);
+  for (size_t i = 0; i < pendingDestroy_.size(); ++i)
+    if (auto o = std::weak_ptr<SceneObject>(pendingDestroy_[i]).lock()) destroyNow(*o);
   pendingDestroy_.clear();
   lifecycle_.compact();
   if (!pendingScene_.empty()) {

@@ -389,7 +389,7 @@ void PhysicsWorld::fixedStep(float dt) {
     auto& s = b->physicsState();
     if (!s.body || b->isKinematic || s.wheels.empty()) continue;
     if (s.ridingOn) dismountAll(*b);  // wheels added to a riding load
-    WheelSolver::step(*this, *b, dt);
+    wheelSolver_.step(*this, *b, dt);
   }
   for (RigidBody* b : bodies_) {
     auto& s = b->physicsState();

@@ -32,6 +32,7 @@
 #include "engine/core/system.h"
 #include "engine/physics/contact_events.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/wheel_solver.h"
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
@@ -151,6 +152,7 @@ class PhysicsWorld : public System {
   std::vector<RigidBody*> riders_;       // loads riding on beds, in the order they settled
   std::vector<RigidBody*> pendingWake_;  // riders that take their motion back next step
   std::vector<ContactEvents::HeldContact> held_;
+  WheelSolver wheelSolver_;
 };
 
 }  // namespace zep

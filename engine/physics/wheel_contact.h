@@ -60,7 +60,7 @@ struct WheelHit {
   float force = 0;           // suspension force, N
   float forwardSlip = 0;
   float sidewaysSlip = 0;
-  Collider* collider = nullptr;
+  Ref<Collider> collider;  // the ground's; a handle, since a hit is kept from step to step
 };
 
 class WheelContact : public Component {

@@ -9,6 +9,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/exact_ray.h"
 #include "engine/physics/physics_bullet.h"
 #include "engine/physics/rigid_body.h"
@@ -24,25 +25,6 @@ namespace {
 // share a load without one of them overshooting.
 constexpr int kIterations = 8;
 constexpr float kTwoPi = 6.28318531f;
-
-struct Work {
-  WheelContact* wheel;
-  bool grounded;
-  btVector3 relForce;   // where tyre forces act, from the body's centre of mass
-  btVector3 relGround;  // the same point from the ground body's centre of mass
-  btVector3 fwd, side;
-  btRigidBody* ground;        // a dynamic body under the tyre takes the reaction; else null
-  btRigidBody* groundMoving;  // any body under the tyre, for its speed
-  float invMassF, invMassS;
-  float limitF, limitS;  // largest impulses the tyre can give this step
-  float jf, js, jb;      // accumulated tyre and brake impulses
-  float inertia;
-};
-
-std::vector<Work>& scratch() {
-  static std::vector<Work> work;
-  return work;
-}
 
 // The ground below a wheel: not a trigger, not the wheel's own body, on a layer the body
 // collides with.
@@ -94,6 +76,24 @@ void WheelSolver::placeWheel(WheelContact& w, const btTransform& bodyObject) {
   s.worldRotation = glm::normalize(toGlm(top.getRotation() * steer));
 }
 
+// One wheel of the body being stepped.
+struct WheelSolver::Work {
+  WheelContact* wheel;
+  bool grounded;
+  btVector3 relForce;   // where tyre forces act, from the body's centre of mass
+  btVector3 relGround;  // the same point from the ground body's centre of mass
+  btVector3 fwd, side;
+  btRigidBody* ground;        // a dynamic body under the tyre takes the reaction; else null
+  btRigidBody* groundMoving;  // any body under the tyre, for its speed
+  float invMassF, invMassS;
+  float limitF, limitS;  // largest impulses the tyre can give this step
+  float jf, js, jb;      // accumulated tyre and brake impulses
+  float inertia;
+};
+
+WheelSolver::WheelSolver() = default;
+WheelSolver::~WheelSolver() = default;
+
 void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
   auto& bs = body.physicsState();
   btRigidBody& rb = *bs.body;
@@ -106,7 +106,7 @@ void WheelSolver::step(PhysicsWorld& world, RigidBody& body, float dt) {
   btDiscreteDynamicsWorld& bw = world.bt_->world;
   const btTransform obj = objectTransformOf(body);
   const std::uint32_t layers = world.layerMask(bs.builtLayer);
-  auto& work = scratch();
+  auto& work = work_;
   work.clear();
 
   // Probes and suspension.

@@ -5,18 +5,31 @@
 
 #include <LinearMath/btTransform.h>
 
+#include <vector>
+
 namespace zep {
 
 class PhysicsWorld;
 class RigidBody;
 class WheelContact;
 
+// One per physics world: it keeps the work buffer its steps share, so that a warm step
+// allocates nothing and two worlds never share one.
 class WheelSolver {
  public:
+  WheelSolver();
+  ~WheelSolver();
+  WheelSolver(const WheelSolver&) = delete;
+  WheelSolver& operator=(const WheelSolver&) = delete;
+
   // Before the Bullet step: pushes `body` with its wheels for one step of dt seconds.
-  static void step(PhysicsWorld& world, RigidBody& body, float dt);
+  void step(PhysicsWorld& world, RigidBody& body, float dt);
   // After the step: where the wheel's suspension top now is, from its body's object pose.
   static void placeWheel(WheelContact& w, const btTransform& bodyObject);
+
+ private:
+  struct Work;
+  std::vector<Work> work_;
 };
 
 }  // namespace zep

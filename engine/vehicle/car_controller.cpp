@@ -41,32 +41,33 @@ void CarController::awake() {
 void CarController::start() {
   prepare();
   if (Drivetrain* d = drivetrain.tryGet()) targetGear = d->gear();
-  if (SceneObject* marker = centerOfMass.tryGet(); marker && state_.body)
+  if (SceneObject* marker = centerOfMass.tryGet(); marker && state_.hasBody)
     state_.body->setCenterOfMass(
         state_.body->transform().inverseTransformPoint(marker->transform().position()));
 }
 
 void CarController::prepare() {
   state_.ready = true;
-  state_.body = object().getComponentInParent<RigidBody>();
-  state_.front.clear();
-  state_.rear.clear();
-  state_.all.clear();
+  RigidBody* body = object().getComponentInParent<RigidBody>();
+  state_.body.reset(body);
+  state_.hasBody = body != nullptr;
   WheelLayout layout;
-  if (state_.body) findWheelLayout(*state_.body, layout);
+  if (body) findWheelLayout(*body, layout);
+  std::vector<WheelContact*> front, rear;
   for (const auto& w : frontWheels)
-    if (WheelContact* p = w.tryGet()) state_.front.push_back(p);
+    if (WheelContact* p = w.tryGet()) front.push_back(p);
   for (const auto& w : rearWheels)
-    if (WheelContact* p = w.tryGet()) state_.rear.push_back(p);
-  if (frontWheels.empty()) state_.front = layout.front;
-  if (rearWheels.empty()) state_.rear = layout.rear;
-  state_.all = state_.front;
-  for (WheelContact* w : state_.rear)
-    if (std::find(state_.all.begin(), state_.all.end(), w) == state_.all.end())
-      state_.all.push_back(w);
+    if (WheelContact* p = w.tryGet()) rear.push_back(p);
+  if (frontWheels.empty()) front = layout.front;
+  if (rearWheels.empty()) rear = layout.rear;
+  std::vector<WheelContact*> all = front;
+  for (WheelContact* w : rear)
+    if (std::find(all.begin(), all.end(), w) == all.end()) all.push_back(w);
   for (WheelContact* w : layout.all)
-    if (std::find(state_.all.begin(), state_.all.end(), w) == state_.all.end())
-      state_.all.push_back(w);
+    if (std::find(all.begin(), all.end(), w) == all.end()) all.push_back(w);
+  state_.front.assign(front.begin(), front.end());
+  state_.rear.assign(rear.begin(), rear.end());
+  state_.all.assign(all.begin(), all.end());
   state_.wheelbase = layout.wheelbase;
 }
 
@@ -99,15 +100,16 @@ void CarController::applyInputs(float dt) {
   } else {
     state_.steerAngle = wanted;
   }
-  for (WheelContact* w : state_.front) w->steerAngle = state_.steerAngle;
+  for (const auto& w : state_.front) w->steerAngle = state_.steerAngle;
 
-  const RigidBody* body = state_.body;
+  const RigidBody* body = checkedBody();
   const float speed = body ? std::abs(d.bodySpeed()) : 0.0f;
   const bool moving = speed > assists.minSpeed;
 
   // Service brake on every wheel; anti-lock lets go of a wheel that has locked up.
   bool antiLock = false;
-  for (WheelContact* w : state_.all) {
+  for (const auto& ref : state_.all) {
+    WheelContact* w = ref.get();
     float torque = brakeIn * brakeTorque;
     if (torque > 0 && assists.antiLock && moving &&
         slipRatio(*w, assists.minSpeed, signOf(w->groundSpeed())) < -assists.antiLockSlip) {
@@ -117,7 +119,7 @@ void CarController::applyInputs(float dt) {
     w->brakeTorque = torque;
   }
   // The handbrake is meant to lock the rear wheels: no anti-lock on it.
-  for (WheelContact* w : state_.rear) w->brakeTorque += handbrakeIn * handbrakeTorque;
+  for (const auto& w : state_.rear) w->brakeTorque += handbrakeIn * handbrakeTorque;
 
   // Traction control: the cut grows while a driven tyre spins and fades once it grips.
   bool traction = false;
@@ -125,7 +127,7 @@ void CarController::applyInputs(float dt) {
     float worst = 0;
     // Spinning is the tread running ahead the way the gear drives (backwards in reverse).
     const float drive = signOf(d.gearbox.overallRatio(d.gear()));
-    for (WheelContact* w : d.wheels())
+    for (const auto& w : d.wheels())
       worst = std::max(worst, slipRatio(*w, assists.minSpeed, drive));
     if (worst > assists.tractionSlip) {
       state_.tractionCut = std::min(1.0f, state_.tractionCut + 5.0f * dt);
@@ -158,7 +160,8 @@ void CarController::applyInputs(float dt) {
       const auto& group = oversteer ? state_.front : state_.rear;
       WheelContact* pick = nullptr;
       float best = 0;
-      for (WheelContact* w : group) {
+      for (const auto& ref : group) {
+        WheelContact* w = ref.get();
         const float x = frame.inverseTransformPoint(w->transform().transformPoint(w->center)).x;
         // Outer wheel of a right turn is on the left (x < 0); inner is on the right.
         const float score = oversteer ? (turn > 0 ? -x : x) : (turn > 0 ? x : -x);
@@ -180,8 +183,8 @@ void CarController::applyInputs(float dt) {
   // their speed). Rolling fades in over the first metre per second so that a standing truck
   // is not pushed about.
   bool onWheels = false;
-  for (const WheelContact* w : state_.all) onWheels = onWheels || w->isGrounded();
-  if (RigidBody* b = state_.body; b && onWheels && (airResistance > 0 || rollingResistance > 0)) {
+  for (const auto& w : state_.all) onWheels = onWheels || w->isGrounded();
+  if (RigidBody* b = checkedBody(); b && onWheels && (airResistance > 0 || rollingResistance > 0)) {
     const glm::vec3 v = b->velocity();
     const float s = glm::length(v);
     if (s > 1e-3f) {

@@ -74,9 +74,11 @@ class CarController : public Behaviour {
   bool antiLockTriggered() const { return state_.antiLockTriggered; }
   bool stabilityControlTriggered() const { return state_.stabilityTriggered; }
 
-  RigidBody* body() const { return state_.body; }
-  const std::vector<WheelContact*>& steeredWheels() const { return state_.front; }
-  const std::vector<WheelContact*>& handbrakeWheels() const { return state_.rear; }
+  // The body and wheels found when it started, as handles: one destroyed since behaves as
+  // an empty reference (the step that uses it stops there, logged once).
+  RigidBody* body() const { return state_.body.tryGet(); }
+  const std::vector<Ref<WheelContact>>& steeredWheels() const { return state_.front; }
+  const std::vector<Ref<WheelContact>>& handbrakeWheels() const { return state_.rear; }
 
   void awake() override;
   void start() override;
@@ -100,8 +102,9 @@ class CarController : public Behaviour {
 
  private:
   struct State {
-    RigidBody* body = nullptr;
-    std::vector<WheelContact*> front, rear, all;
+    Ref<RigidBody> body;
+    bool hasBody = false;  // a body was found (an empty `body` then means it is gone)
+    std::vector<Ref<WheelContact>> front, rear, all;
     float wheelbase = 0;
     float throttle = 0;
     float brake = 0;
@@ -113,6 +116,8 @@ class CarController : public Behaviour {
     bool ready = false;
   };
   void prepare();
+  // The body, or nullptr when there never was one; throws MissingReference when it is gone.
+  RigidBody* checkedBody() const { return state_.hasBody ? state_.body.get() : nullptr; }
   void applyInputs(float dt);
   Fresh<State> state_;
 };

@@ -36,14 +36,15 @@ void Drivetrain::awake() {
 void Drivetrain::start() { refreshWheels(); }
 
 void Drivetrain::refreshWheels() {
-  state_.body = object().getComponentInParent<RigidBody>();
+  RigidBody* body = object().getComponentInParent<RigidBody>();
+  state_.body.reset(body);
   state_.wheels.clear();
   for (const auto& w : drivenWheels)
-    if (WheelContact* p = w.tryGet()) state_.wheels.push_back(p);
-  if (state_.wheels.empty() && drivenWheels.empty() && state_.body) {
+    if (WheelContact* p = w.tryGet()) state_.wheels.emplace_back(p);
+  if (state_.wheels.empty() && drivenWheels.empty() && body) {
     WheelLayout layout;
-    findWheelLayout(*state_.body, layout);
-    state_.wheels = layout.rear;
+    findWheelLayout(*body, layout);
+    state_.wheels.assign(layout.rear.begin(), layout.rear.end());
   }
 }
 
@@ -83,7 +84,8 @@ void Drivetrain::drive(float dt, float throttle, float clutchPedal, float brake)
   // What the wheels do now.
   float wheelRpm = 0, tread = 0;
   int live = 0;
-  for (WheelContact* w : state_.wheels) {
+  for (const auto& ref : state_.wheels) {
+    WheelContact* w = ref.get();
     if (!w->isActiveAndEnabled()) continue;
     wheelRpm += w->rpm();
     tread += w->rpm() / kRadToRpm * w->radius;
@@ -94,8 +96,8 @@ void Drivetrain::drive(float dt, float throttle, float clutchPedal, float brake)
     tread /= static_cast<float>(live);
   }
   state_.tyreSpeed = tread;
-  state_.bodySpeed =
-      state_.body ? glm::dot(state_.body->velocity(), state_.body->transform().forward()) : 0;
+  const RigidBody* body = state_.body.tryGet();
+  state_.bodySpeed = body ? glm::dot(body->velocity(), body->transform().forward()) : 0;
 
   // Gearbox input shaft, positive when the wheels turn the way this gear drives them.
   const float ratio = gearbox.overallRatio(state_.gear);
@@ -152,7 +154,7 @@ void Drivetrain::drive(float dt, float throttle, float clutchPedal, float brake)
                            : 0.0f;
     wheelTorque = (pull - drag) * ratio * gearbox.efficiency * closed / static_cast<float>(live);
   }
-  for (WheelContact* w : state_.wheels) w->motorTorque = w->isActiveAndEnabled() ? wheelTorque : 0;
+  for (const auto& w : state_.wheels) w->motorTorque = w->isActiveAndEnabled() ? wheelTorque : 0;
 }
 
 }  // namespace zep

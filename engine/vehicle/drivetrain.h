@@ -65,9 +65,10 @@ class Drivetrain : public Component {
   void drive(float dt, float throttle, float clutchPedal, float brake);
 
   // The rigid body the drivetrain moves (found on this object or above).
-  RigidBody* body() const { return state_.body; }
+  RigidBody* body() const { return state_.body.tryGet(); }
   // The driven wheels actually in use (drivenWheels or the rear wheels found at wake-up).
-  const std::vector<WheelContact*>& wheels() const { return state_.wheels; }
+  // Handles: a wheel destroyed since behaves as an empty reference.
+  const std::vector<Ref<WheelContact>>& wheels() const { return state_.wheels; }
   // Finds the body and the wheels again (after wheels were added in code).
   void refreshWheels();
 
@@ -84,8 +85,8 @@ class Drivetrain : public Component {
     float tyreSpeed = 0;
     float throttle = 0;
     float brake = 0;
-    RigidBody* body = nullptr;
-    std::vector<WheelContact*> wheels;
+    Ref<RigidBody> body;  // empty: none found, or it is gone (found again when needed)
+    std::vector<Ref<WheelContact>> wheels;
   };
   void settle();
   Fresh<State> state_;

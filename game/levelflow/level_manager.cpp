@@ -1,6 +1,7 @@
 #include "game/levelflow/level_manager.h"
 
 #include <charconv>
+#include <limits>
 
 #include "engine/app/app.h"
 #include "game/levelflow/game_manager.h"
@@ -85,7 +86,10 @@ void LevelManager::Win() {
     saidNoLevelNumber_ = true;
     return;
   }
-  nextLevel = n + 1;
+  // The level after it; the largest number has none and names itself, as the attempt
+  // counter stops at the top of its range.
+  const int next = n == std::numeric_limits<int>::max() ? n : n + 1;
+  nextLevel = next;
   gameEnded = true;
 
   const int stars = time >= timeFor3Stars ? 3 : time >= timeFor2Stars ? 2 : 1;
@@ -96,8 +100,8 @@ void LevelManager::Win() {
   if (n == GameManager::totalLevels) {
     resultLabel->setText("Congratulations! You've unlocked all levels");
     GUIButtonNextLevel->setActive(false);
-  } else if (inLevelRange(n + 1)) {
-    app().prefs().setString(lockKey(n + 1), "unlocked");
+  } else if (next != n && inLevelRange(next)) {
+    app().prefs().setString(lockKey(next), "unlocked");
   }
 }
 

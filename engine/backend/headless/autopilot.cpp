@@ -36,11 +36,16 @@ glm::vec3 unit(glm::vec3 v) {
   return n > 1e-6f ? v / n : glm::vec3(0, 0, 1);
 }
 
-glm::vec3 meanPosition(const std::vector<WheelContact*>& wheels, glm::vec3 fallback) {
-  if (wheels.empty()) return fallback;
+// Wheels destroyed since the controller started are left out.
+glm::vec3 meanPosition(const std::vector<Ref<WheelContact>>& wheels, glm::vec3 fallback) {
   glm::vec3 sum{0};
-  for (const WheelContact* w : wheels) sum += w->transform().position();
-  return sum / static_cast<float>(wheels.size());
+  int n = 0;
+  for (const auto& ref : wheels)
+    if (const WheelContact* w = ref.tryGet()) {
+      sum += w->transform().position();
+      ++n;
+    }
+  return n == 0 ? fallback : sum / static_cast<float>(n);
 }
 
 glm::vec2 centreOf(const UiImage* image, int w, int h) { return image->screenRect(w, h).center(); }
@@ -331,7 +336,8 @@ void Autopilot::shift(bool pulling) {
   const int first = drive->neutralGear() + 1, gear = drive->gear();
   // Shift by the revs the road gives the engine in a gear, not by the engine's own: it
   // revs freely while the clutch slips pulling away.
-  const float radius = drive->wheels().empty() ? 0.5f : drive->wheels().front()->radius;
+  const WheelContact* wheel = drive->wheels().empty() ? nullptr : drive->wheels().front().tryGet();
+  const float radius = wheel ? wheel->radius : 0.5f;
   auto roadRpm = [&](int g) {
     return std::abs(drive->bodySpeed()) / std::max(radius, 0.05f) * 9.5492966f *
            std::abs(drive->gearbox.overallRatio(g));

@@ -91,7 +91,7 @@ LaunchResult fullThrottle(float grip, bool tractionControl, int gearFromNeutral 
     h.frame();
     r.flagged += t.car->tractionControlTriggered();
     r.meanThrottle += t.car->throttle() / frames;
-    for (auto* w : t.drivetrain->wheels()) {
+    for (const auto& w : t.drivetrain->wheels()) {
       zep::WheelHit hit;
       w->getGroundHit(hit);
       r.meanSlip += hit.forwardSlip / (frames * 2.0f);

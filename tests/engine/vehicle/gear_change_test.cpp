@@ -59,7 +59,7 @@ TEST(GearChange, NoSecondChangeWhileShiftingAndNoDriveMeanwhile) {
   h.seconds(0.2f);
   EXPECT_EQ(d.gear(), first + 1);
   EXPECT_EQ(d.clutchPosition(), 0.0f);
-  for (auto* w : d.wheels()) EXPECT_EQ(w->motorTorque, 0.0f);
+  for (const auto& w : d.wheels()) EXPECT_EQ(w->motorTorque, 0.0f);
   // Once through, the standing request is taken up.
   h.seconds(0.35f);
   EXPECT_EQ(d.gear(), first + 2);

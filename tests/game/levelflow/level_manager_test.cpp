@@ -212,6 +212,17 @@ TEST(LevelManager, WinOutsideALevelSceneEndsTheScreenButRecordsNothing) {
   }
 }
 
+TEST(LevelManager, TheLargestLevelNumberHasNoNextLevel) {
+  // n + 1 would overflow: the next level stays at the top of the range, as the attempt
+  // counter does, and nothing is unlocked.
+  LevelFixture f("level_2147483647");
+  f.lm->Win();
+  EXPECT_EQ(LevelManager::nextLevel, 2147483647);
+  EXPECT_TRUE(LevelManager::gameEnded);
+  EXPECT_EQ(f.result->text(), "Excellent!");
+  EXPECT_FALSE(f.h.prefs().hasKey("level-2147483648"));
+}
+
 TEST(LevelManager, LevelIdIsTheSecondPieceOfTheName) {
   LevelManager lm;
   EXPECT_EQ(lm.LevelId("level_12"), "12");
