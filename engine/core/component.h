@@ -138,6 +138,7 @@ class Component : public Object {
   bool unknownErrorLogged_ = false;
   bool destroyed_ = false;
   friend class Dispatch;
+  friend struct Routine::promise_type;  // finds the pool of its world for a routine frame
 };
 
 // Game behaviours derive from this; it adds nothing but the name the game's design uses.

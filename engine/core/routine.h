@@ -16,11 +16,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace zep {
 
 class Component;
+class RoutineFramePool;
 class RoutineScheduler;
 
 using RoutineId = std::uint64_t;
@@ -38,11 +40,19 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
-    // Routine frames come from a per-thread pool of recycled blocks, so a component that
-    // starts a routine every step (a delayed action per physics step) allocates only
-    // until the pool has warmed up.
-    static void* operator new(std::size_t size);
+    // The frames of a component's member routines come from its world's pool of recycled
+    // blocks (routine_frames.h), so a component that starts a routine every step (a
+    // delayed action per physics step) allocates only until the pool has warmed up. Any
+    // other routine's frame comes from the heap.
+    template <class Self, class... Args>
+    requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
+    static void* operator new(std::size_t size, Self& self, Args&...) {
+      return allocate(size, poolOf(self));
+    }
+    static void* operator new(std::size_t size) { return allocate(size, nullptr); }
     static void operator delete(void* frame, std::size_t size) noexcept;
+    static RoutineFramePool* poolOf(const Component& owner);
+    static void* allocate(std::size_t size, RoutineFramePool* pool);
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -1,58 +1,83 @@
-// The pool behind routine frames (see routine.h): freed frames are kept on per-thread free
-// lists by size class and handed out again, so warm per-frame work that starts routines
-// allocates nothing. Frames larger than the biggest class go straight to the heap.
-#include <cstddef>
+// Routine frames: a frame starts with a small header naming the pool it came from (none for
+// a routine that is not a component's member, whose frame comes from the heap), so it goes
+// back to that pool whichever App's frame ends it.
+#include "engine/core/routine_frames.h"
+
 #include <new>
 
 #include "engine/core/routine.h"
+#include "engine/core/world.h"
 
 namespace zep {
+
 namespace {
 
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
-
-struct FreeBlock {
-  FreeBlock* next;
+struct alignas(std::max_align_t) FrameHeader {
+  RoutineFramePool* pool;
 };
+constexpr std::size_t kHeader = sizeof(FrameHeader);
 
-struct FramePool {
-  FreeBlock* free[kClasses] = {};
-  ~FramePool() {
-    for (FreeBlock*& head : free)
-      while (head) {
-        FreeBlock* next = head->next;
-        ::operator delete(static_cast<void*>(head));
-        head = next;
-      }
-  }
-};
-
-thread_local FramePool pool;
-
-std::size_t sizeClass(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+std::size_t sizeClass(std::size_t size) {
+  return (size + RoutineFramePool::kGranule - 1) / RoutineFramePool::kGranule;
+}
 
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) {
-  const std::size_t c = sizeClass(size);
-  if (c == 0 || c > kClasses) return ::operator new(size);
-  if (FreeBlock* block = pool.free[c - 1]) {
-    pool.free[c - 1] = block->next;
+RoutineFramePool::~RoutineFramePool() {
+  for (FreeBlock*& head : free_)
+    while (head) {
+      FreeBlock* next = head->next;
+      ::operator delete(static_cast<void*>(head));
+      head = next;
+    }
+}
+
+void* RoutineFramePool::take(std::size_t bytes) {
+  const std::size_t c = sizeClass(bytes);
+  if (c == 0 || c > kClasses) return ::operator new(bytes);
+  if (FreeBlock* block = free_[c - 1]) {
+    free_[c - 1] = block->next;
     return block;
   }
   return ::operator new(c* kGranule);
 }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  const std::size_t c = sizeClass(size);
+void RoutineFramePool::give(void* block, std::size_t bytes) noexcept {
+  const std::size_t c = sizeClass(bytes);
   if (c == 0 || c > kClasses) {
-    ::operator delete(frame);
+    ::operator delete(block);
     return;
   }
-  auto* block = static_cast<FreeBlock*>(frame);
-  block->next = pool.free[c - 1];
-  pool.free[c - 1] = block;
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = free_[c - 1];
+  free_[c - 1] = b;
+}
+
+std::size_t RoutineFramePool::kept() const {
+  std::size_t n = 0;
+  for (const FreeBlock* head : free_)
+    for (const FreeBlock* b = head; b; b = b->next) ++n;
+  return n;
+}
+
+RoutineFramePool* Routine::promise_type::poolOf(const Component& owner) {
+  return owner.object_ ? &owner.object_->world().routineFrames() : nullptr;
+}
+
+void* Routine::promise_type::allocate(std::size_t size, RoutineFramePool* pool) {
+  const std::size_t bytes = size + kHeader;
+  void* block = pool ? pool->take(bytes) : ::operator new(bytes);
+  static_cast<FrameHeader*>(block)->pool = pool;
+  return static_cast<char*>(block) + kHeader;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  void* block = static_cast<char*>(frame) - kHeader;
+  RoutineFramePool* pool = static_cast<FrameHeader*>(block)->pool;
+  if (pool)
+    pool->give(block, size + kHeader);
+  else
+    ::operator delete(block);
 }
 
 }  // namespace zep

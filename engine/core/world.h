@@ -17,6 +17,7 @@
 
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
+#include "engine/core/routine_frames.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/system.h"
@@ -54,6 +55,7 @@ class World {
   Device& device() { return device_; }
   TextureRegistry& textures() { return textures_; }
   RoutineScheduler& routines() { return routines_; }
+  RoutineFramePool& routineFrames() { return routineFrames_; }
   Timers& timers() { return timers_; }
   // The run's random source (seed 0 unless reseeded, so a scripted run replays exactly).
   Random& random() { return random_; }
@@ -147,6 +149,7 @@ class World {
   Device device_;
   TextureRegistry textures_;
   Lifecycle lifecycle_;
+  RoutineFramePool routineFrames_;  // before routines_: it outlives every frame they hold
   RoutineScheduler routines_;
   Timers timers_;
   Random random_;

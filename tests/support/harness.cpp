@@ -17,19 +17,9 @@ void Harness::frame(int count) {
     next_.deltaTime = dt;
     next_.screenWidth = width;
     next_.screenHeight = height;
-    next_.touches.clear();
-    for (auto& [id, f] : fingers_) {
-      if (!f.eventThisFrame && (f.phase == TouchPhase::Began || f.phase == TouchPhase::Moved))
-        f.phase = TouchPhase::Stationary;
-      next_.touches.push_back(Touch{id, f.position, {0, 0}, f.phase});
-      f.eventThisFrame = false;
-    }
+    fingers_.write(next_.touches);
     app_.frame(next_);
-    for (auto it = fingers_.begin(); it != fingers_.end();)
-      if (it->second.phase == TouchPhase::Ended || it->second.phase == TouchPhase::Cancelled)
-        it = fingers_.erase(it);
-      else
-        ++it;
+    fingers_.beginFrame();
     next_.mouseEvents.clear();
     next_.keyEvents.clear();
     next_.axes.clear();
@@ -46,23 +36,10 @@ void Harness::seconds(float s) {
   }
 }
 
-void Harness::touchBegin(int id, glm::vec2 p) { fingers_[id] = Finger{p, TouchPhase::Began, true}; }
-void Harness::touchMove(int id, glm::vec2 p) {
-  auto& f = fingers_[id];
-  f.position = p;
-  f.phase = TouchPhase::Moved;
-  f.eventThisFrame = true;
-}
-void Harness::touchEnd(int id) {
-  auto& f = fingers_[id];
-  f.phase = TouchPhase::Ended;
-  f.eventThisFrame = true;
-}
-void Harness::touchCancel(int id) {
-  auto& f = fingers_[id];
-  f.phase = TouchPhase::Cancelled;
-  f.eventThisFrame = true;
-}
+void Harness::touchBegin(int id, glm::vec2 p) { fingers_.set(id, TouchPhase::Began, p); }
+void Harness::touchMove(int id, glm::vec2 p) { fingers_.set(id, TouchPhase::Moved, p); }
+void Harness::touchEnd(int id) { fingers_.set(id, TouchPhase::Ended); }
+void Harness::touchCancel(int id) { fingers_.set(id, TouchPhase::Cancelled); }
 
 void Harness::tap(glm::vec2 p, int id) {
   touchBegin(id, p);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/app/app.h"
+#include "engine/backend/headless/finger_pad.h"
 
 namespace zep::test {
 
@@ -52,14 +53,9 @@ class Harness {
   SceneObject& object(std::string_view path);  // fails the test when absent
 
  private:
-  struct Finger {
-    glm::vec2 position;
-    TouchPhase phase;
-    bool eventThisFrame;
-  };
   App app_;
   FrameInput next_;
-  std::map<int, Finger> fingers_;
+  FingerPad fingers_;  // listed in the order they went down, as the script player does
 };
 
 }  // namespace zep::test

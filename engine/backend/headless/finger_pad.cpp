@@ -55,6 +55,17 @@ void FingerPad::releaseAll() {
     if (!lifted(t.phase) && t.phase != TouchPhase::Began) t.phase = TouchPhase::Ended;
 }
 
+void FingerPad::set(int id, TouchPhase phase, std::optional<glm::vec2> at) {
+  Touch* t = find(id);
+  if (!t) {
+    t = &fingers_.emplace_back();
+    t->fingerId = id;
+    t->position = {0, 0};
+  }
+  if (at) t->position = *at;
+  t->phase = phase;
+}
+
 void FingerPad::write(std::vector<Touch>& out) const {
   out.clear();
   out.insert(out.end(), fingers_.begin(), fingers_.end());

@@ -1,11 +1,13 @@
 // FingerPad: the fingers a program puts on the screen, frame by frame, listed the way a
-// device (and the script player) lists them: in the order they went down, a finger that
-// ended shown in its last frame and gone in the next, a finger left alone stationary. The
-// autopilot presses, moves and lifts fingers through it; positions are screen pixels,
-// origin bottom-left, y up.
+// device lists them: in the order they went down, a finger that ended shown in its last
+// frame and gone in the next, a finger left alone stationary. It is the one finger
+// bookkeeping of the input-script player, the test harness and the autopilot, so the
+// immediate-mode GUI follows the same first finger in all three. Positions are screen
+// pixels, origin bottom-left, y up.
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -25,6 +27,10 @@ class FingerPad {
   // Lifts a finger that is down (it shows ended in this frame, where it was).
   void release(int id);
   void releaseAll();
+  // What a script line or a test says about finger `id` this frame, taken as it is (the
+  // caller keeps the story sound): a finger not on the screen joins the end of the list;
+  // `at` moves it.
+  void set(int id, TouchPhase phase, std::optional<glm::vec2> at = std::nullopt);
   bool empty() const { return fingers_.empty(); }
   void write(std::vector<Touch>& out) const;
 

@@ -253,8 +253,9 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
        << app.numberFormat().format(static_cast<float>(app.time().unscaledTime())) << " s\n";
     to << "scenes loaded:";
     for (const auto& n : app.scenesLoaded()) to << " " << n;
-    to << "\n" << app.log().lines().size() << " log lines";
-    if (!app.log().lines().empty()) to << ", last: " << app.log().lines().back();
+    to << "\n" << app.log().written() << " log lines";
+    const std::vector<std::string> kept = app.log().lines();
+    if (!kept.empty()) to << ", last: " << kept.back();
     to << "\n";
     if (app.device().quitRequested()) to << "the game quit\n";
     if (pilot) {

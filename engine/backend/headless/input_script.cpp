@@ -352,17 +352,12 @@ InputScript InputScript::parse(std::string_view text) {
 void ScriptPlayer::fill(int frame, FrameInput& out, const ElementLocator& locate) {
   // Fingers that ended or were cancelled last frame are gone; the rest stay, stationary,
   // unless a drag moves them.
-  std::erase_if(fingers_, [](const Finger& f) {
-    return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled;
-  });
-  for (Finger& f : fingers_) {
-    f.phase = TouchPhase::Stationary;
-    if (f.drag) {
-      const int k = frame - f.drag->frame;
-      const float t = static_cast<float>(k) / static_cast<float>(f.drag->dragFrames - 1);
-      f.position = f.drag->position + (f.drag->dragTo - f.drag->position) * t;
-      f.phase = TouchPhase::Moved;
-    }
+  fingers_.beginFrame();
+  for (const Drag& d : drags_) {
+    const int k = frame - d.began->frame;
+    const float t = static_cast<float>(k) / static_cast<float>(d.began->dragFrames - 1);
+    fingers_.set(d.finger, TouchPhase::Moved,
+                 d.began->position + (d.began->dragTo - d.began->position) * t);
   }
 
   const auto& steps = script_->touches();
@@ -379,25 +374,15 @@ void ScriptPlayer::fill(int frame, FrameInput& out, const ElementLocator& locate
               "no screen element on object '" + s.element + "' in frame " + std::to_string(frame));
         at = *found;
       }
-      fingers_.push_back({s.finger, at, TouchPhase::Began, s.drag ? &s : nullptr});
+      fingers_.set(s.finger, TouchPhase::Began, at);
+      if (s.drag) drags_.push_back({s.finger, &s});
       continue;
     }
-    for (Finger& f : fingers_)
-      if (f.id == s.finger) {
-        if (s.hasPosition) f.position = s.position;
-        f.phase = s.phase;
-        if (s.phase == TouchPhase::Ended || s.phase == TouchPhase::Cancelled) f.drag = nullptr;
-        break;
-      }
+    fingers_.set(s.finger, s.phase, s.hasPosition ? std::optional(s.position) : std::nullopt);
+    if (s.phase == TouchPhase::Ended || s.phase == TouchPhase::Cancelled)
+      std::erase_if(drags_, [&](const Drag& d) { return d.finger == s.finger; });
   }
-
-  out.touches.clear();
-  for (const Finger& f : fingers_) {
-    Touch& t = out.touches.emplace_back();
-    t.fingerId = f.id;
-    t.position = f.position;
-    t.phase = f.phase;
-  }
+  fingers_.write(out.touches);
 
   out.mouseEvents.clear();
   out.keyEvents.clear();

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/backend/headless/finger_pad.h"
 #include "engine/input/input.h"
 
 namespace zep {
@@ -106,14 +107,13 @@ class ScriptPlayer {
   void fill(int frame, FrameInput& out, const ElementLocator& locate);
 
  private:
-  struct Finger {
-    int id;
-    glm::vec2 position;
-    TouchPhase phase;
-    const TouchStep* drag;  // the began step of a drag in progress
+  struct Drag {
+    int finger;
+    const TouchStep* began;  // the began step of the drag in progress
   };
   const InputScript* script_;
-  std::vector<Finger> fingers_;  // in the order they went down
+  FingerPad fingers_;
+  std::vector<Drag> drags_;
   size_t touchCursor_ = 0, eventCursor_ = 0;
   glm::vec2 mouse_{0, 0};
 };

@@ -94,6 +94,7 @@ json runReport(App& app) {
   r["statics"] = std::move(statics);
 
   r["log"] = app.log().lines();
+  r["logDropped"] = app.log().dropped();
 
   json objects = json::array();
   for (const auto& root : app.roots()) walk(app, *root, objects);

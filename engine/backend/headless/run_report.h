@@ -4,7 +4,7 @@
 //   "scenesLoaded": [names], "opened": [uris], "quit",
 //   "prefs": {key: value}            (integers as numbers, strings as strings)
 //   "statics": {"Class.field": value} (every game static registered for the app run)
-//   "log": [lines],
+//   "log": [lines], "logDropped": n   (the newest lines kept in memory; n older ones fell out)
 //   "objects": [{"path", "active", "tag", "layer", "position", "euler",
 //                "components": [{"type", "enabled", "fields": {name: value}}],
 //                 …and for screen elements "rect", "anchor", "texture", "color", and for

@@ -30,4 +30,28 @@ TEST(RoutineFrames, ARoutinePerStepAllocatesNothingOnceWarm) {
   EXPECT_NEAR(d.done - before, 100, 2);  // 50 steps a second, each routine finished
 }
 
+TEST(RoutineFrames, EachAppRecyclesItsOwnFrames) {
+  // Two Apps side by side: the frames one App's routines free go back to that App's pool
+  // and are handed out only there.
+  zep::test::Harness a, b;
+  auto& da = a.app().createObject("Delayer").addComponent<Delayer>();
+  a.frame(60);
+  const size_t keptByA = a.app().routineFrames().kept();
+  EXPECT_GT(keptByA, 0u);
+  EXPECT_EQ(b.app().routineFrames().kept(), 0u);
+
+  auto& db = b.app().createObject("Delayer").addComponent<Delayer>();
+  b.frame(60);
+  EXPECT_GT(b.app().routineFrames().kept(), 0u);
+  EXPECT_EQ(a.app().routineFrames().kept(), keptByA);
+  zep::test::AllocationCount count;
+  for (int i = 0; i < 60; ++i) {
+    a.frame();
+    b.frame();
+  }
+  EXPECT_EQ(count.allocations(), 0u);
+  EXPECT_GT(da.done, 0);
+  EXPECT_GT(db.done, 0);
+}
+
 }  // namespace
