@@ -1,7 +1,7 @@
 // Base of everything a reference can point at (scene objects and components), and `Ref<T>`,
 // the handle game code keeps to them. A handle knows when its target has gone: using it
 // then behaves exactly like using a reference the scene left empty — it throws
-// `MissingReference`, which the callback dispatcher catches and logs (see dispatch.h).
+// `MissingReference`, which the callback dispatcher catches and logs (see lifecycle.h).
 #pragma once
 
 #include <exception>

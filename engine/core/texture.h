@@ -34,7 +34,7 @@ class Texture {
 };
 
 // Textures of one App by name. Pictures are added in code or found by a loader (the
-// content folder's PNG files once a decoder is plugged in). Lookups never fail: an
+// content folder's PNG files, render/image_file.h). Lookups never fail: an
 // unknown name gives an empty texture.
 class TextureRegistry {
  public:
