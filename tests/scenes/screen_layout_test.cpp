@@ -64,6 +64,12 @@ TEST(ScreenLayout, LevelControlsAndResultsPanelKeepTheirTargetsApart) {
                          "Controls/Gas", "Level/PauseButton", "Level/CameraButton"});
     EXPECT_EQ(results.size(), 2u);  // a lost run shows no next-level button
     expectApartOnScreen(results, s.W, s.H);
+    // The result text, moved to depth 0 when it starts, is drawn over the panel it sits on.
+    const zep::UiText* label = m.h.object("Level/Results/ResultLabel").getComponent<zep::UiText>();
+    EXPECT_GT(label->depth(), m.image("Level/Results/Panel").depth());
+    EXPECT_TRUE(m.image("Level/Results/Panel")
+                    .screenRect(s.W, s.H)
+                    .contains(label->screenPosition(s.W, s.H)));
   }
 }
 
