@@ -163,4 +163,35 @@ TEST(LightPixels, ABoxShadowsTheGroundUnderItFromTheLight) {
   EXPECT_TRUE(near(f.at(under.x, under.y), lit, 3));
 }
 
+// Cameras draw lowest depth first and each clears its viewport, so one wholly drawn over by
+// a later camera is skipped: a scene of many cameras costs only the ones that show.
+TEST(CameraPixels, ACameraWhollyDrawnOverIsSkippedAndTheOneOnTopShows) {
+  REQUIRE_DISPLAY();
+  RenderFixture f(200, 100);
+  auto addCamera = [&](const char* name, float depth, zep::Rect viewport, zep::Color clear) {
+    auto& eye = f.app().createObject(name);
+    auto& camera = eye.addComponent<zep::Camera>();
+    camera.depth = depth;
+    camera.viewport = viewport;
+    camera.clearColor = clear;
+    return &camera;
+  };
+  addCamera("Under", 0, {0, 0, 1, 1}, {1, 0, 0, 1});
+  zep::Camera* left = addCamera("Left", 1, {0, 0, 0.5f, 1}, {0, 1, 0, 1});
+  zep::Camera* top = addCamera("Top", 2, {-0.5f, 0, 2, 1.5f}, {0, 0, 1, 1});
+  f.frames(1);
+  EXPECT_EQ(f.renderer->viewsDrawn(), 1u) << "the top camera covers the whole screen";
+  EXPECT_TRUE(near(f.at(50, 50), Rgb{0, 0, 255}, 3));
+  EXPECT_TRUE(near(f.at(150, 50), Rgb{0, 0, 255}, 3));
+  // The right half on top and the left two fifths beside it: a strip of the one underneath
+  // still shows between them, so all three are drawn.
+  top->viewport = {0.5f, 0, 0.5f, 1};
+  left->viewport = {0, 0, 0.4f, 1};
+  f.frames(1);
+  EXPECT_EQ(f.renderer->viewsDrawn(), 3u);
+  EXPECT_TRUE(near(f.at(50, 50), Rgb{0, 255, 0}, 3));
+  EXPECT_TRUE(near(f.at(90, 50), Rgb{255, 0, 0}, 3));
+  EXPECT_TRUE(near(f.at(150, 50), Rgb{0, 0, 255}, 3));
+}
+
 }  // namespace

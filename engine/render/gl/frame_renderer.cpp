@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/app/app.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/mesh_cache.h"
@@ -11,6 +13,32 @@
 #include "engine/render/gl/ui_pass.h"
 
 namespace zep::gl {
+
+namespace {
+
+// The part of a viewport that lies on the screen, in fractions of the screen.
+Rect onScreen(const Rect& v) {
+  const float x0 = std::clamp(v.xMin(), 0.0f, 1.0f), x1 = std::clamp(v.xMax(), 0.0f, 1.0f);
+  const float y0 = std::clamp(v.yMin(), 0.0f, 1.0f), y1 = std::clamp(v.yMax(), 0.0f, 1.0f);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool covers(const Rect& outer, const Rect& inner) {
+  return outer.xMin() <= inner.xMin() && outer.yMin() <= inner.yMin() &&
+         outer.xMax() >= inner.xMax() && outer.yMax() >= inner.yMax();
+}
+
+}  // namespace
+
+bool FrameRenderer::hiddenByLaterCamera(size_t index) const {
+  // Every camera clears its viewport before drawing, so one drawn later over the whole of
+  // an earlier one's viewport leaves nothing of it to see.
+  const Rect mine = onScreen(cameraOrder_[index]->viewport);
+  if (mine.width <= 0 || mine.height <= 0) return true;
+  for (size_t later = index + 1; later < cameraOrder_.size(); ++later)
+    if (covers(onScreen(cameraOrder_[later]->viewport), mine)) return true;
+  return false;
+}
 
 FrameRenderer::FrameRenderer(std::string fontPath)
     : textures_(std::make_unique<TextureCache>()),
@@ -38,8 +66,14 @@ void FrameRenderer::draw(App& app, int width, int height) {
   for (size_t i = 1; i < cameraOrder_.size(); ++i)  // stable: equal depths in enabling order
     for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
       std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
-  if (cameraOrder_.empty()) scene_->draw(app, defaultView(width, height), light_, width, height);
-  for (const Camera* c : cameraOrder_) {
+  viewsDrawn_ = 0;
+  if (cameraOrder_.empty()) {
+    scene_->draw(app, defaultView(width, height), light_, width, height);
+    viewsDrawn_ = 1;
+  }
+  for (size_t i = 0; i < cameraOrder_.size(); ++i) {
+    if (hiddenByLaterCamera(i)) continue;
+    const Camera* c = cameraOrder_[i];
     RenderView view;
     view.view = c->viewMatrix();
     view.projection = c->projectionMatrix(c->aspect(width, height));
@@ -48,6 +82,7 @@ void FrameRenderer::draw(App& app, int width, int height) {
     view.clearColor = c->clearColor;
     view.viewport = c->viewport;
     scene_->draw(app, view, light_, width, height);
+    ++viewsDrawn_;
   }
   ui_->draw(app, width, height);
   texts_->endFrame();

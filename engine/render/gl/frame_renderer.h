@@ -37,6 +37,8 @@ class FrameRenderer {
 
   // Draws the App's current frame into the bound framebuffer of width x height pixels.
   void draw(App& app, int width, int height);
+  // How many camera views the last draw rendered (cameras wholly drawn over are skipped).
+  size_t viewsDrawn() const { return viewsDrawn_; }
   // The picture last drawn (RGBA, bottom row first), read from the framebuffer.
   Image readBack(int width, int height) const;
 
@@ -52,7 +54,10 @@ class FrameRenderer {
   std::unique_ptr<ScreenQuads> quads_;
   std::unique_ptr<UiPass> ui_;
   Light light_;
+  // Whether a camera of this frame's order is wholly drawn over by a later one.
+  bool hiddenByLaterCamera(size_t index) const;
   std::vector<const Camera*> cameraOrder_;
+  size_t viewsDrawn_ = 0;
   size_t scenesSeen_ = 0;
 };
 
