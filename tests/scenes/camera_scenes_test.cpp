@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "game/cameras/damped_chase.h"
 #include "game/cameras/speed_chase.h"
+#include "game/driving/steering_wheel_rules.h"
 #include "scenes/content_scene.h"
 #include "scenes/touch_targets.h"
 #include "support/alloc_counter.h"
@@ -153,11 +154,17 @@ TEST(SceneCameras, TheCameraTestButtonsAndTheDrivingControlsKeepApartOnEveryScre
   for (const scenes_test::ScreenSize s : scenes_test::kScreens) {
     SCOPED_TRACE(scenes_test::sizeName(s));
     auto m = scenes_test::openOn("camera_test", s);
-    scenes_test::expectApartOnScreen(
-        scenes_test::shownTargets(
-            *m, {"Controls/Gas", "Controls/Brake", "Controls/Handbrake", "Controls/GearUp",
-                 "Controls/GearDown", "CameraButton", "TurnLeftButton", "TurnRightButton"}),
-        s.W, s.H);
+    auto targets = scenes_test::shownTargets(
+        *m, {"Controls/Gas", "Controls/Brake", "Controls/Handbrake", "Controls/GearUp",
+             "Controls/GearDown", "CameraButton", "TurnLeftButton", "TurnRightButton"});
+    // The steering wheel's square has a side of H / 1.8: on a portrait
+    // screen it is wider than the screen, so it is only checked on landscape ones.
+    if (s.W > s.H) {
+      const float h = static_cast<float>(s.H);
+      targets.push_back(
+          {"wheel", scenes_test::fromGui(game::driving::wheel::square(h, h / 1.8f), s.H)});
+    }
+    scenes_test::expectApartOnScreen(targets, s.W, s.H);
   }
 }
 
