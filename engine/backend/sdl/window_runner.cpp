@@ -22,6 +22,7 @@
 #include "engine/backend/sdl/event_translator.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_window.h"
+#include "engine/net/web.h"
 #include "engine/render/png_encode.h"
 #include "engine/scene_io/scene_loader.h"
 
@@ -124,6 +125,7 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   App app(config);
   app.setBackend(*backend);
   app.device().setUrlHandler([b = backend.get()](const std::string& url) { b->openUrl(url); });
+  app.system<Web>().client().setLoopbackOnly(false);  // a player's window reaches the web
   if (!backend->silentBecause().empty())
     app.log().write("sound: " + backend->silentBecause() + "; the game plays silent");
   // Played in real time: a slow advert folder may delay an advert, never a frame.

@@ -1,0 +1,231 @@
+#include "engine/net/web_client.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace zep {
+namespace {
+
+// Pictures larger than this on a side are refused before any pixel memory is taken.
+constexpr int kMaxImageSide = 8192;
+
+struct Transfer {
+  std::shared_ptr<WebRequest> request;
+  CURL* easy = nullptr;
+  bool overCap = false;
+  bool opened = false;  // a probe saw its first body bytes
+};
+
+void initCurlOnce() {
+  static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)ok;
+}
+
+}  // namespace
+
+bool isLoopbackUrl(const std::string& url) {
+  auto scheme = url.find("://");
+  if (scheme == std::string::npos) return false;
+  std::string rest = url.substr(scheme + 3);
+  if (auto at = rest.find_first_of("/?#"); at != std::string::npos) rest.resize(at);
+  if (rest.find('@') != std::string::npos) return false;  // no user info tricks
+  std::string host = rest;
+  if (!host.empty() && host[0] == '[') {
+    host = host.substr(0, host.find(']') + 1);
+    return host == "[::1]";
+  }
+  host = host.substr(0, host.find(':'));
+  if (host == "localhost") return true;
+  if (host.rfind("127.", 0) != 0) return false;
+  return std::all_of(host.begin(), host.end(),
+                     [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
+
+bool decodeImage(const std::string& bytes, Image& out) {
+  if (bytes.empty()) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return false;
+  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+  if (!loaded) return false;
+  bool ok = false;
+  if (loaded->w > 0 && loaded->h > 0 && loaded->w <= kMaxImageSide && loaded->h <= kMaxImageSide) {
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0)) {
+      out.width = rgba->w;
+      out.height = rgba->h;
+      out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+      const size_t row = static_cast<size_t>(out.width) * 4;
+      SDL_LockSurface(rgba);
+      for (int y = 0; y < out.height; ++y) {
+        const auto* src =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        std::memcpy(out.rgba.data() + static_cast<size_t>(out.height - 1 - y) * row, src, row);
+      }
+      SDL_UnlockSurface(rgba);
+      SDL_FreeSurface(rgba);
+      ok = true;
+    }
+  }
+  SDL_FreeSurface(loaded);
+  return ok;
+}
+
+WebClient::WebClient() {
+  initCurlOnce();
+  multi_ = curl_multi_init();
+  worker_ = std::thread([this] { run(); });
+}
+
+WebClient::~WebClient() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  worker_.join();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+std::shared_ptr<WebRequest> WebClient::get(std::string url, const WebLimits& limits) {
+  return start(WebRequest::Kind::Text, std::move(url), limits);
+}
+std::shared_ptr<WebRequest> WebClient::getImage(std::string url, const WebLimits& limits) {
+  return start(WebRequest::Kind::Image, std::move(url), limits);
+}
+std::shared_ptr<WebRequest> WebClient::probe(std::string url, long timeoutMs) {
+  WebLimits limits;
+  limits.connectTimeoutMs = timeoutMs;
+  limits.totalTimeoutMs = timeoutMs;
+  return start(WebRequest::Kind::Probe, std::move(url), limits);
+}
+
+std::shared_ptr<WebRequest> WebClient::start(WebRequest::Kind kind, std::string url,
+                                             const WebLimits& limits) {
+  auto r = std::make_shared<WebRequest>();
+  r->kind_ = kind;
+  r->url_ = std::move(url);
+  r->limits_ = limits;
+  if (loopbackOnly_ && !isLoopbackUrl(r->url_)) {
+    r->error_ = "Offline: only loopback addresses are fetched in this run";
+    r->done_.store(true, std::memory_order_release);
+    return r;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    queued_.push_back(r);
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  return r;
+}
+
+size_t WebClient::onBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->request->kind_ == WebRequest::Kind::Probe) {
+    t->opened = true;
+    return 0;  // the stream opened; nothing is read
+  }
+  if (t->request->body_.size() + n > t->request->limits_.maxBodyBytes) {
+    t->overCap = true;
+    return 0;
+  }
+  t->request->body_.append(data, n);
+  return n;
+}
+
+void WebClient::run() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  std::vector<Transfer*> live;
+  auto finish = [&](Transfer* t, CURLcode code) {
+    WebRequest& r = *t->request;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status_);
+    const bool probeOk =
+        r.kind_ == WebRequest::Kind::Probe && t->opened && code == CURLE_WRITE_ERROR;
+    if (t->overCap || (code == CURLE_FILESIZE_EXCEEDED)) {
+      r.error_ = "Body larger than " + std::to_string(r.limits_.maxBodyBytes) + " bytes";
+      r.body_.clear();
+    } else if (code != CURLE_OK && !probeOk) {
+      r.error_ = curl_easy_strerror(code);
+      r.body_.clear();
+    } else if (r.status_ < 200 || r.status_ >= 300) {
+      r.error_ = "HTTP/1.1 " + std::to_string(r.status_);
+    } else if (r.kind_ == WebRequest::Kind::Image) {
+      auto image = std::make_shared<Image>();
+      if (decodeImage(r.body_, *image))
+        r.image_ = std::move(image);
+      else
+        r.error_ = "Body is not a picture";
+    }
+    curl_multi_remove_handle(multi, t->easy);
+    curl_easy_cleanup(t->easy);
+    r.done_.store(true, std::memory_order_release);
+    live.erase(std::find(live.begin(), live.end(), t));
+    delete t;
+  };
+
+  for (;;) {
+    std::deque<std::shared_ptr<WebRequest>> fresh;
+    bool stopping;
+    {
+      std::lock_guard lock(mutex_);
+      fresh.swap(queued_);
+      stopping = stopping_;
+    }
+    if (stopping) {
+      for (auto& r : fresh) {
+        r->error_ = "Cancelled";
+        r->done_.store(true, std::memory_order_release);
+      }
+      while (!live.empty()) {
+        live.front()->request->error_ = "Cancelled";
+        live.front()->request->body_.clear();
+        Transfer* t = live.front();
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->request->status_);
+        curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        t->request->done_.store(true, std::memory_order_release);
+        live.erase(live.begin());
+        delete t;
+      }
+      return;
+    }
+    for (auto& r : fresh) {
+      auto* t = new Transfer{r, curl_easy_init()};
+      CURL* e = t->easy;
+      curl_easy_setopt(e, CURLOPT_URL, r->url_.c_str());
+      curl_easy_setopt(e, CURLOPT_PRIVATE, t);
+      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+      curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
+      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      // A loopback-only run must not be led elsewhere by a redirect.
+      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, loopbackOnly_ ? 0L : 1L);
+      curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+      curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r->limits_.connectTimeoutMs);
+      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, r->limits_.totalTimeoutMs);
+      if (r->kind_ != WebRequest::Kind::Probe)  // a probe reads nothing, whatever the size
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(r->limits_.maxBodyBytes));
+      curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+      live.push_back(t);
+      curl_multi_add_handle(multi, e);
+    }
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      finish(t, msg->data.result);
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+}
+
+}  // namespace zep

@@ -1,0 +1,89 @@
+// Web requests off the main thread: GET a URL's body as text or as a decoded picture, and a
+// connectivity probe that only opens the response. All transfers run on one worker thread
+// through libcurl's multi interface; the main thread starts a request and polls done()
+// (from a delayed routine, once a frame) without ever waiting. Pictures are decoded on the
+// worker, so the frame only takes the finished pixels. Times are milliseconds, sizes bytes.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/core/texture.h"
+
+namespace zep {
+
+struct WebLimits {
+  long connectTimeoutMs = 4000;
+  long totalTimeoutMs = 10000;
+  std::size_t maxBodyBytes = 4u << 20;  // a larger body fails the request
+};
+
+// One request. Its results may be read once done() is true, and never change after.
+class WebRequest {
+ public:
+  bool done() const { return done_.load(std::memory_order_acquire); }
+  // Empty when the request succeeded (a 2xx answer, body within the cap, picture decoded).
+  const std::string& error() const { return error_; }
+  long status() const { return status_; }  // the HTTP status, 0 when none came
+  const std::string& text() const { return body_; }
+  // The body decoded as a picture (requests made with wantImage); null when it is not one.
+  std::shared_ptr<const Image> image() const { return image_; }
+
+ private:
+  friend class WebClient;
+  enum class Kind { Text, Image, Probe };
+  Kind kind_ = Kind::Text;
+  std::string url_;
+  WebLimits limits_;
+  std::atomic<bool> done_{false};
+  std::string error_;
+  long status_ = 0;
+  std::string body_;
+  std::shared_ptr<const Image> image_;
+};
+
+// Decodes PNG, JPEG or any format SDL_image reads into rows bottom to top; false otherwise.
+bool decodeImage(const std::string& bytes, Image& out);
+
+class WebClient {
+ public:
+  WebClient();
+  ~WebClient();  // cancels what is still running and joins the worker
+  WebClient(const WebClient&) = delete;
+  WebClient& operator=(const WebClient&) = delete;
+
+  std::shared_ptr<WebRequest> get(std::string url, const WebLimits& limits = {});
+  std::shared_ptr<WebRequest> getImage(std::string url, const WebLimits& limits = {});
+  // Succeeds (empty error) once a non-error status line has come back; reads no body.
+  std::shared_ptr<WebRequest> probe(std::string url, long timeoutMs);
+
+  // Only loopback hosts are fetched; any other address fails at once with an error. The
+  // headless runner and tests keep this on so no run ever waits on the outside network.
+  void setLoopbackOnly(bool on) { loopbackOnly_ = on; }
+  bool loopbackOnly() const { return loopbackOnly_; }
+
+ private:
+  std::shared_ptr<WebRequest> start(WebRequest::Kind kind, std::string url,
+                                    const WebLimits& limits);
+  void run();
+  static size_t onBody(char* data, size_t size, size_t count, void* user);
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<WebRequest>> queued_;
+  bool stopping_ = false;
+  bool loopbackOnly_ = true;
+  void* multi_ = nullptr;  // CURLM*, touched by the worker only
+  std::thread worker_;
+};
+
+// Whether a URL names a loopback host (localhost, 127.x.x.x, [::1]).
+bool isLoopbackUrl(const std::string& url);
+
+}  // namespace zep

@@ -1,0 +1,166 @@
+#include "game/ads/debe.h"
+
+#include <random>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/net/web.h"
+
+namespace game::ads {
+
+ZEP_REGISTER(debe, "debe") {
+  f.field("elemanlar", &debe::elemanlar);
+  f.field("url", &debe::url);
+  f.field("direklink", &debe::direklink);
+  f.field("direk", &debe::direk);
+  f.field("marketlink", &debe::marketlink);
+  f.field("ciz", &debe::ciz);
+  f.field("cizbutton", &debe::cizbutton);
+  f.field("btnTexture", &debe::btnTexture);
+}
+
+int debe::goster = 1;
+
+namespace {
+
+// Every comma splits, nothing is trimmed and empty fields stay.
+std::vector<std::string> splitAtCommas(const std::string& body) {
+  std::vector<std::string> fields(1);
+  for (char c : body) {
+    if (c == ',')
+      fields.emplace_back();
+    else
+      fields.back() += c;
+  }
+  return fields;
+}
+
+}  // namespace
+
+std::string debe::URLAntiCacheRandomizer(std::string_view address) {
+  // Seeded from the system so a fresh run never repeats the last run's queries.
+  static std::mt19937 engine{std::random_device{}()};
+  std::uniform_int_distribution<int> half(1000000, 7999999);
+  const int first = half(engine);
+  const int second = half(engine);
+  return std::string(address) + "?p=" + std::to_string(first) + std::to_string(second);
+}
+
+std::string storePageUrl(std::string_view storeHost, std::string_view appId) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out(storeHost);
+  out += debe::kStorePath;
+  for (unsigned char c : appId) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '_' || c == '-';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+zep::UiImage& debe::picture() {
+  if (!picture_) picture_.reset(object().getComponent<zep::UiImage>());
+  return *picture_;  // throws MissingReference when the object carries no element
+}
+
+void debe::start() { startRoutine(feed()); }
+
+zep::Routine debe::feed() {
+  if (goster != 1) {
+    picture().setEnabled(false);
+    elemanlar->setActive(true);
+    object().setActive(false);
+    co_return;
+  }
+  elemanlar->setActive(false);
+  ciz = 1;
+
+  zep::WebClient& web = app().system<zep::Web>().client();
+  const zep::WebSettings& settings = app().device().webSettings();
+  auto request = web.get(URLAntiCacheRandomizer(settings.promotionServer + std::string(kFeedPath)));
+  while (!request->done()) co_await zep::NextFrame();
+  if (!request->error().empty()) {
+    object().setActive(false);
+    elemanlar->setActive(true);
+    co_return;
+  }
+
+  const std::vector<std::string> fields = splitAtCommas(request->text());
+  if (fields.size() < 4) {
+    elemanlar->setActive(true);
+    co_return;
+  }
+  marketlink = fields[0];
+  url = fields[1];
+  direklink = fields[2];
+  direk = fields[3];
+  for (int i = 0; i < 4; ++i) app().log().write(fields[i]);
+
+  if (direk == "evet" && app().prefs().getInt(direklink, 0) == 0) {
+    picture().setEnabled(false);
+    elemanlar->setActive(true);
+    goster = 2;
+    app().device().openUrl(storePageUrl(settings.webStoreHost, direklink));
+    object().setActive(false);
+    ciz = 0;
+    cizbutton = 0;
+    app().prefs().setInt(direklink, 1);
+    co_return;
+  }
+
+  auto image = web.getImage(url);
+  while (!image->done()) co_await zep::NextFrame();
+  if (image->image())
+    picture().setTexture(zep::Texture(url, image->image()));
+  else
+    app().log().write("debe: the promotion picture did not load (" + image->error() + ")");
+  ciz = 1;
+  cizbutton = 1;
+}
+
+void debe::update() {
+  const zep::Input& in = app().input();
+  const auto W = static_cast<float>(in.screenWidth()), H = static_cast<float>(in.screenHeight());
+  zep::UiImage& element = picture();
+  if (ciz == 1) {
+    const float width = W - W / 9, height = H / 1.2f;
+    element.setPixelInset({(W - width) * 0.5f, (H - height) * 0.5f - 10, width, height});
+    ciz = 0;
+  }
+  for (int i = 0; i < in.touchCount(); ++i) {
+    const zep::Touch& touch = in.touch(i);
+    if (touch.phase == zep::TouchPhase::Began && element.hitTest(touch.position)) {
+      dismiss();
+      app().device().openUrl(marketlink);
+      object().setActive(false);
+      return;  // the element is off now and hits nothing more
+    }
+  }
+}
+
+void debe::onGui(zep::Gui& gui) {
+  if (goster != 1 || cizbutton != 1) return;
+  gui.setBackgroundColor(zep::Color::clear());
+  const auto W = static_cast<float>(gui.screenWidth()), H = static_cast<float>(gui.screenHeight());
+  const zep::Rect inset = picture().pixelInset();
+  const float side = W / 12;
+  if (gui.button({(W + inset.width) * 0.5f - W / 25, (H - inset.height) / 3 - 15, side, side},
+                 btnTexture)) {
+    dismiss();
+    object().setActive(false);
+  }
+}
+
+void debe::dismiss() {
+  picture().setEnabled(false);
+  elemanlar->setActive(true);
+  goster = 2;
+}
+
+}  // namespace game::ads

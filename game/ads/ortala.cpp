@@ -1,0 +1,72 @@
+#include "game/ads/ortala.h"
+
+#include "engine/app/app.h"
+#include "engine/net/web.h"
+#include "engine/ui/ui_image.h"
+
+namespace game::ads {
+
+namespace {
+// The textured element on an object; a missing one stops the callback like an empty field.
+zep::UiImage& elementOf(const zep::Ref<zep::SceneObject>& holder) {
+  auto* element = holder->getComponent<zep::UiImage>();
+  if (!element) throw zep::MissingReference();
+  return *element;
+}
+}  // namespace
+
+ZEP_REGISTER(ortala, "ortala") {
+  f.field("resim", &ortala::resim);
+  f.field("indir", &ortala::indir);
+  f.field("kapat", &ortala::kapat);
+  f.field("baslik", &ortala::baslik);
+  f.field("loading", &ortala::loading);
+}
+
+std::shared_ptr<zep::WebRequest> ortala::CheckForInternetConnection() {
+  return app().system<zep::Web>().client().probe(app().device().webSettings().probeAddress,
+                                                 kProbeTimeoutMs);
+}
+
+void ortala::start() { startRoutine(waitForConnection()); }
+
+zep::Routine ortala::waitForConnection() {
+  auto probe = CheckForInternetConnection();
+  while (!probe->done()) co_await zep::NextFrame();
+  if (!probe->error().empty()) {
+    app().log().write("ortala: offline (" + probe->error() + ")");
+    app().loadScene(kOfflineScene);
+    co_return;
+  }
+  loading->setEnabled(false);
+  resim->setActive(true);
+  indir->setActive(true);
+  kapat->setActive(true);
+  baslik->setEnabled(true);
+}
+
+void ortala::update() {
+  const zep::Input& in = app().input();
+  const int W = in.screenWidth(), H = in.screenHeight();
+  const auto halfW = static_cast<float>(W / 2), halfH = static_cast<float>(H / 2);
+  zep::UiImage* picture = &elementOf(resim);
+  zep::Rect r = picture->pixelInset();
+  r.x = halfW - 0.5f * r.width;
+  picture->setPixelInset(r);
+  r.y = halfH - 0.5f * r.height + 10;
+  picture->setPixelInset(r);
+  r.width = static_cast<float>(W) / 1.4f;
+  picture->setPixelInset(r);
+  r.height = static_cast<float>(H) / 1.6f;
+  picture->setPixelInset(r);
+  zep::UiImage* download = &elementOf(indir);
+  zep::Rect d = download->pixelInset();
+  d.x = halfW - (d.width + 10);
+  download->setPixelInset(d);
+  zep::UiImage* close = &elementOf(kapat);
+  zep::Rect c = close->pixelInset();
+  c.x = static_cast<float>(W / 2 + 10);
+  close->setPixelInset(c);
+}
+
+}  // namespace game::ads

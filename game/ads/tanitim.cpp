@@ -1,0 +1,70 @@
+#include "game/ads/tanitim.h"
+
+#include "engine/app/app.h"
+
+namespace game::ads {
+
+ZEP_REGISTER(tanitim, "tanitim") {
+  f.field("btnTexture", &tanitim::btnTexture);
+  f.field("tanitimTexture", &tanitim::tanitimTexture);
+  f.field("dokunTexture", &tanitim::dokunTexture);
+  f.field("elemanlar", &tanitim::elemanlar);
+  f.field("goster", &tanitim::goster);
+}
+
+void tanitim::start() {
+  goster = 1;
+  elemanlar->setActive(false);
+  const zep::Input& in = app().input();
+  const auto W = static_cast<float>(in.screenWidth()), H = static_cast<float>(in.screenHeight());
+  zep::Rect r = tanitimTexture->pixelInset();
+  r.width = H + H / 2.4f;
+  r.height = H / 1.2f;
+  tanitimTexture->setPixelInset(r);
+  r = tanitimTexture->pixelInset();
+  r.x = (W - r.width) * 0.5f;
+  r.y = (H - r.height) * 0.5f - 10;
+  tanitimTexture->setPixelInset(r);
+  zep::Rect t = dokunTexture->pixelInset();
+  t.width = H + H / 3.8f;
+  t.height = H / 1.2f;
+  dokunTexture->setPixelInset(t);
+  t = dokunTexture->pixelInset();
+  const zep::Rect picture = tanitimTexture->pixelInset();
+  t.x = (W - picture.width) * 0.5f;
+  t.y = (H - picture.height) * 0.5f - 10;
+  dokunTexture->setPixelInset(t);
+}
+
+void tanitim::update() {
+  if (app().prefs().getInt("grgr42", 1) != 1 || goster != 1 || !app().device().isMobile()) return;
+  const zep::Input& in = app().input();
+  for (int i = 0; i < in.touchCount(); ++i) {
+    const zep::Touch& touch = in.touch(i);
+    if (touch.phase == zep::TouchPhase::Began && dokunTexture->hitTest(touch.position)) {
+      dismiss();
+      app().device().openUrl(kStoreLink);
+    }
+  }
+}
+
+void tanitim::onGui(zep::Gui& gui) {
+  if (goster != 1) return;
+  gui.setBackgroundColor(zep::Color::clear());
+  const auto W = static_cast<float>(gui.screenWidth()), H = static_cast<float>(gui.screenHeight());
+  const zep::Rect picture = tanitimTexture->pixelInset();
+  const float side = W * 0.125f;
+  if (gui.button(
+          {(W + picture.width) * 0.5f - W / 10, (H - picture.height) * 0.5f - 10, side, side},
+          btnTexture))
+    dismiss();
+}
+
+void tanitim::dismiss() {
+  tanitimTexture->setEnabled(false);
+  dokunTexture->setEnabled(false);
+  elemanlar->setActive(true);
+  goster = 2;
+}
+
+}  // namespace game::ads
