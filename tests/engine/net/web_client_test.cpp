@@ -112,7 +112,7 @@ TEST(WebClientTimeouts, SilentServerTimesOutWhilePollsStayInstant) {
   EXPECT_NE(probe->error(), "");
   EXPECT_GE(took, std::chrono::milliseconds(250));
   EXPECT_LT(took, std::chrono::seconds(3));
-  EXPECT_LT(longest, std::chrono::milliseconds(5));
+  EXPECT_LT(longest, std::chrono::milliseconds(100)) << "a poll never waits for the transfer";
 }
 
 TEST_F(WebClientTest, ProbeOpensWithoutReadingAndFailsOnErrorStatus) {

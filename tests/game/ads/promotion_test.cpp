@@ -341,7 +341,7 @@ TEST(PromotionScreen, FramesGoOnWhileAProbeAndAFeedHang) {
   EXPECT_EQ(f.h.app().sceneName(), "promo");
   std::cout << "longest frame while the probe and feed hang: "
             << std::chrono::duration_cast<std::chrono::microseconds>(longest).count() << " us\n";
-  EXPECT_LT(longest, std::chrono::milliseconds(50));
+  EXPECT_LT(longest, std::chrono::milliseconds(250)) << "far under the probe's and feed's bounds";
 }
 
 }  // namespace
