@@ -1,0 +1,49 @@
+#include "game/menus/girissayfasi.h"
+
+#include "engine/app/app.h"
+#include "game/menus/entry_language.h"
+#include "game/menus/store_links.h"
+#include "game/menus/touch_hits.h"
+
+namespace game::menus {
+
+ZEP_REGISTER(girissayfasi, "girissayfasi") {
+  f.field("tipoBotonn", &girissayfasi::tipoBotonn);
+  f.field("kamyon", &girissayfasi::kamyon);
+  f.field("menu", &girissayfasi::menu);
+  f.field("yuklen", &girissayfasi::yuklen);
+}
+
+void girissayfasi::update() {
+  zep::App& a = app();
+  zep::UiImage& element = ownElement(*this);
+  if (a.device().platform() == zep::Platform::EditorWindows) {
+    if (clickHit(a.input(), element)) press();
+  } else {
+    forEachTouchHit(a.input(), element, [this] { press(); });
+  }
+}
+
+void girissayfasi::calis() {
+  kamyon->setActive(false);
+  menu->setActive(false);
+  yuklen->setEnabled(true);
+}
+
+void girissayfasi::press() {
+  zep::App& a = app();
+  switch (tipoBotonn) {
+    case Botonn::oyna:
+      calis();
+      a.loadScene("main_menu");
+      break;
+    case Botonn::ayar:
+      calis();
+      a.loadScene(languageScene(a.prefs()));
+      break;
+    case Botonn::market: a.device().openUrl(publisherPage(a.device().webSettings())); break;
+    case Botonn::arka: a.loadScene("yaziyaz"); break;
+  }
+}
+
+}  // namespace game::menus
