@@ -102,7 +102,13 @@ zep::Routine debe::feed() {
   direk = fields[3];
   for (int i = 0; i < 4; ++i) app().log().write(fields[i]);
 
-  if (direk == "evet" && app().prefs().getInt(direklink, 0) == 0) {
+  // The app id also names the preference record that remembers the store page was opened,
+  // so only an app id (package names always hold a dot; the game's own records never do)
+  // may act: a feed must not be able to overwrite the player's progress.
+  const bool appId = direklink.find('.') != std::string::npos;
+  if (direk == "evet" && !appId)
+    app().log().write("debe: the feed's direct link is not an app id; the picture shows instead");
+  if (direk == "evet" && appId && app().prefs().getInt(direklink, 0) == 0) {
     picture().setEnabled(false);
     elemanlar->setActive(true);
     goster = 2;

@@ -173,6 +173,18 @@ TEST(Promotion, DirectModeOpensTheStorePageOncePerAppId) {
   EXPECT_NE(f.closeButton(), nullptr);
 }
 
+// The direct link names a preference record too: one that is not an app id (such as the
+// game's own attempt counter) neither opens the store nor touches that record.
+TEST(Promotion, DirectModeLeavesTheGamesOwnRecordsAlone) {
+  PromotionFixture f;
+  f.feed = "m," + f.server.url("/pic.png") + ",carpmak,evet";
+  f.open();
+  f.settle();
+  EXPECT_TRUE(f.h.app().device().opened().empty());
+  EXPECT_FALSE(f.h.prefs().hasKey("carpmak"));
+  EXPECT_NE(f.closeButton(), nullptr) << "the picture shows instead";
+}
+
 TEST(Promotion, ShortOrFailedFeedsBringTheMenuBack) {
   for (const char* body : {"a,b", "a,b,c", ""}) {
     SCOPED_TRACE(body);
