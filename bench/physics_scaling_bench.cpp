@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/checked_main.h"
 #include "bench/level_world.h"
 
 namespace {
 
-std::string g_failure;
+using bench::g_failure;
 
 void BM_PhysicsScaling(benchmark::State& state) {
   const int loads = static_cast<int>(state.range(0));
@@ -47,13 +48,5 @@ BENCHMARK(BM_PhysicsScaling)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!g_failure.empty()) {
-    std::fprintf(stderr, "FAILED: the two worlds did not end alike: %s\n", g_failure.c_str());
-    return 1;
-  }
-  return 0;
+  return bench::runCheckedBenchmarks(argc, argv, "the two worlds did not end alike");
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/checked_main.h"
 #include "engine/app/app.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigid_body.h"
@@ -159,7 +160,7 @@ glm::vec3 recordLap() {
   return end;
 }
 
-std::string g_failure;
+using bench::g_failure;
 
 void run(benchmark::State& state, bool package) {
   const glm::vec3 recordedEnd = recordLap();
@@ -195,14 +196,4 @@ BENCHMARK(BM_TruckStepWithVehiclePackage)->MinTime(1.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!g_failure.empty()) {
-    std::fprintf(stderr, "FAILED: %s\n", g_failure.c_str());
-    return 1;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runCheckedBenchmarks(argc, argv, ""); }

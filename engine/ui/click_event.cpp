@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/core/world.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 namespace zep {
 namespace {
@@ -52,10 +52,10 @@ void ClickEvent::awake() {
     if (isBuiltIn(c)) continue;
     if (!c.component.empty() && !ComponentRegistry::find(c.component))
       world().log().write("ClickEvent on '" + object().path() + "': no component type '" +
-                        c.component + "'");
+                          c.component + "'");
     else if (!ClickActions::find(c.component, c.method))
       world().log().write("ClickEvent on '" + object().path() + "': " + c.component +
-                        " has no action '" + c.method + "'");
+                          " has no action '" + c.method + "'");
   }
 }
 

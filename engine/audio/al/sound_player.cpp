@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "engine/app/app.h"
 #include "engine/audio/al/sound_output.h"
 #include "engine/audio/audio_source.h"
-#include "engine/app/app.h"
 #include "engine/render/image_file.h"
 
 namespace zep::al {
@@ -16,13 +16,13 @@ namespace {
 
 // A WAV file as 16-bit mono, or nothing.
 bool loadWav(const std::string& path, std::vector<std::int16_t>& out, int& rate) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return false;
+  if (!SDL_LoadWAV(path.c_str(), &wavFormat, &data, &length)) return false;
   SDL_AudioCVT cvt{};
-  const int built =
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq);
+  const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                      AUDIO_S16SYS, 1, wavFormat.freq);
   bool ok = built >= 0;
   if (ok) {
     std::vector<Uint8> work(static_cast<size_t>(length) *
@@ -34,7 +34,7 @@ bool loadWav(const std::string& path, std::vector<std::int16_t>& out, int& rate)
     const size_t bytes = built == 0 ? length : static_cast<size_t>(cvt.len_cvt);
     out.resize(bytes / 2);
     std::copy_n(work.data(), out.size() * 2, reinterpret_cast<Uint8*>(out.data()));
-    rate = spec.freq;
+    rate = wavFormat.freq;
   }
   SDL_FreeWAV(data);
   return ok && !out.empty();

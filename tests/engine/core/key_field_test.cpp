@@ -1,7 +1,7 @@
 // Key fields: the names a scene file uses for a key are the input scripts' key names.
-#include <gtest/gtest.h>
-
 #include "engine/core/key_field.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,10 @@
 // Click bindings: a tap on a screen element runs its calls in order — built-in object and
 // component actions, a type's own registered action, a scene load — and a binding the
 // registry does not know is reported when the button wakes.
+#include "engine/ui/click_event.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/click_event.h"
 #include "engine/ui/ui_image.h"
 #include "support/harness.h"
 
