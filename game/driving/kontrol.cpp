@@ -52,8 +52,9 @@ void kontrol::start() {
   text_.reserve(32);
   wheelFreeSpeed = 500.0f;
   wheelBeingHeld = false;
+  const float w = static_cast<float>(app().input().screenWidth());
   const float h = static_cast<float>(app().input().screenHeight());
-  wheelPosition = wheel::square(h, h * 0.5f);
+  wheelPosition = wheel::square(h, wheel::side(h * 0.5f, w));
   wheelCenter = wheel::centre(wheelPosition, h);
   angle = 0;
 }

@@ -23,8 +23,9 @@ void kontrolmobile::start() {
   text_.reserve(32);
   wheelFreeSpeed = 550.0f;
   wheelBeingHeld = false;
+  const float w = static_cast<float>(app().input().screenWidth());
   const float h = static_cast<float>(app().input().screenHeight());
-  wheelPosition = wheel::square(h, h / 1.7999999523162842f);
+  wheelPosition = wheel::square(h, wheel::side(h / 1.7999999523162842f, w));
   wheelCenter = wheel::centre(wheelPosition, h);
   angle = 0;
 }

@@ -1,5 +1,6 @@
 #include "game/driving/steering_wheel_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -8,6 +9,10 @@
 #include "engine/ui/ui_text.h"
 
 namespace game::driving::wheel {
+
+float side(float heightShare, float screenWidth) {
+  return std::min(heightShare, screenWidth * 0.43f);
+}
 
 zep::Rect square(float screenHeight, float side) {
   return {8.0f, screenHeight - side - 8.0f, side, side};

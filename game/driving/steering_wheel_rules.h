@@ -21,6 +21,14 @@ namespace game::driving::wheel {
 // Distance from the centre (pixels, inclusive) within which a finger does not turn it.
 constexpr float kDeadZone = 20.0f;
 
+// The side of the wheel square: `heightShare` (the variant's share of the screen height),
+// but never more than 0.43 of the screen width. On every landscape phone down to 4:3 the
+// share of the height is the smaller and is used unchanged; on a portrait phone it would be
+// wider than the screen and cover the pedals and buttons on the right, so that a touch on
+// the brake would also grab the wheel. The nearest of those buttons, the truck's handbrake,
+// begins at about 0.46 of the width: 0.43 keeps the square, 8 pixels in, left of it.
+float side(float heightShare, float screenWidth);
+
 // The wheel square in GUI pixels: side s, 8 pixels from the left and bottom screen edges.
 zep::Rect square(float screenHeight, float side);
 // Its centre in screen pixels.

@@ -9,7 +9,6 @@
 #include "engine/render/camera.h"
 #include "game/cameras/damped_chase.h"
 #include "game/cameras/speed_chase.h"
-#include "game/driving/steering_wheel_rules.h"
 #include "scenes/content_scene.h"
 #include "scenes/touch_targets.h"
 #include "support/alloc_counter.h"
@@ -157,13 +156,7 @@ TEST(SceneCameras, TheCameraTestButtonsAndTheDrivingControlsKeepApartOnEveryScre
     auto targets = scenes_test::shownTargets(
         *m, {"Controls/Gas", "Controls/Brake", "Controls/Handbrake", "Controls/GearUp",
              "Controls/GearDown", "CameraButton", "TurnLeftButton", "TurnRightButton"});
-    // The steering wheel's square has a side of H / 1.8: on a portrait
-    // screen it is wider than the screen, so it is only checked on landscape ones.
-    if (s.W > s.H) {
-      const float h = static_cast<float>(s.H);
-      targets.push_back(
-          {"wheel", scenes_test::fromGui(game::driving::wheel::square(h, h / 1.8f), s.H)});
-    }
+    targets.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
     scenes_test::expectApartOnScreen(targets, s.W, s.H);
   }
 }

@@ -12,7 +12,6 @@
 #include "game/driving/button_true_false.h"
 #include "game/driving/car_controller2.h"
 #include "game/driving/kontrolmobile.h"
-#include "game/driving/steering_wheel_rules.h"
 #include "game/excavator/cabin.h"
 #include "game/excavator/front_lift.h"
 #include "game/excavator/rear_arron.h"
@@ -94,11 +93,7 @@ TEST(ExcavatorScenes, TouchTargetsStayApartOnEveryScreen) {
     auto panel = targetsUnder(*m, "Controls");
     m->tap("Controls/Keys");  // the key list is text only
     EXPECT_EQ(panel.size(), 28u);
-    if (s.W > s.H) {
-      const float h = static_cast<float>(s.H);
-      panel.push_back(
-          {"wheel", scenes_test::fromGui(game::driving::wheel::square(h, h / 1.8f), s.H)});
-    }
+    panel.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
     scenes_test::expectApartOnScreen(panel, s.W, s.H);
 
     // A tutorial with every hint shown.

@@ -3,7 +3,6 @@
 // apart (a touch on level 1's stars must never open another level).
 #include <gtest/gtest.h>
 
-#include "game/driving/steering_wheel_rules.h"
 #include "game/levelflow/level_manager.h"
 #include "scenes/touch_targets.h"
 
@@ -48,12 +47,7 @@ TEST(ScreenLayout, LevelControlsAndResultsPanelKeepTheirTargetsApart) {
         shownTargets(m, {"Controls/Gas", "Controls/Brake", "Controls/Handbrake", "Controls/GearUp",
                          "Controls/GearDown", "Level/PauseButton", "Level/CameraButton"});
     EXPECT_EQ(driving.size(), 7u);
-    // The steering wheel is a square of the screen's height; on a portrait screen it is
-    // wider than the screen, so it is only checked on landscape ones.
-    if (s.W > s.H) {
-      const float h = static_cast<float>(s.H);
-      driving.push_back({"wheel", fromGui(game::driving::wheel::square(h, h / 1.8f), s.H)});
-    }
+    driving.push_back(wheelTarget(m, "Controls/Wheel"));
     expectApartOnScreen(driving, s.W, s.H);
 
     m.h.object("Level").getComponent<game::levelflow::LevelManager>()->time = 1;

@@ -10,6 +10,7 @@
 
 #include "engine/ads/ad_network.h"
 #include "engine/ads/house_ad_network.h"
+#include "game/driving/kontrolmobile.h"
 #include "scenes/content_scene.h"
 
 namespace scenes_test {
@@ -32,6 +33,13 @@ inline std::vector<Target> shownTargets(ContentHarness& m, const std::vector<std
 // A rectangle given from the top-left corner (the GUI's frame), in screen pixels.
 inline zep::Rect fromGui(const zep::Rect& r, int screenHeight) {
   return {r.x, static_cast<float>(screenHeight) - r.y - r.height, r.width, r.height};
+}
+
+// The steering wheel's square, where the wheel at `path` placed it when it started.
+inline Target wheelTarget(ContentHarness& m, const std::string& path) {
+  const auto* w = m.h.object(path).getComponent<game::driving::kontrolmobile>();
+  EXPECT_NE(w, nullptr) << path;
+  return {path, w ? fromGui(w->wheelPosition, m.h.height) : zep::Rect{}};
 }
 
 // The banner menus and the level map show along the bottom edge.

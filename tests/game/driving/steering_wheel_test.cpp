@@ -78,6 +78,38 @@ TEST(SteeringWheel, SquareAndCentreAreFixedAtStart) {
   EXPECT_EQ(t.w->wheelCenter, kCentre);
 }
 
+// Both wheels keep their share of the height on landscape phones, 4:3 included, to the
+// bit; on a portrait phone that share is wider than the screen, so the square is held to
+// a share of the width and stays clear of the pedals and buttons on the right.
+TEST(SteeringWheel, SideIsAShareOfTheHeightThatStaysClearOfTheRightHandButtons) {
+  const struct {
+    int W, H;
+    float touchSide, pointerSide;
+  } cases[] = {
+      {800, 480, 480 / 1.7999999523162842f, 240},  {1024, 768, 768 / 1.7999999523162842f, 384},
+      {1600, 900, 900 / 1.7999999523162842f, 450}, {2340, 1080, 1080 / 1.7999999523162842f, 540},
+      {1080, 2340, 1080 * 0.43f, 1080 * 0.43f},    {480, 800, 480 * 0.43f, 480 * 0.43f},
+  };
+  for (const auto& c : cases) {
+    zep::test::Harness h;
+    h.width = c.W;
+    h.height = c.H;
+    auto& o = h.app().createObject("Wheels");
+    auto& text = o.addComponent<zep::UiText>();
+    auto& touch = o.addComponent<kontrolmobile>();
+    auto& pointer = o.addComponent<kontrol>();
+    touch.kol = &text;
+    pointer.koltext = &text;
+    h.frame();
+    const float H = static_cast<float>(c.H);
+    EXPECT_EQ(touch.wheelPosition, (zep::Rect{8, H - c.touchSide - 8, c.touchSide, c.touchSide}))
+        << c.W << "x" << c.H;
+    EXPECT_EQ(pointer.wheelPosition,
+              (zep::Rect{8, H - c.pointerSide - 8, c.pointerSide, c.pointerSide}))
+        << c.W << "x" << c.H;
+  }
+}
+
 TEST(SteeringWheel, CounterClockwiseTurnRaisesTheAngleOnBothHalves) {
   TouchWheel t;
   t.grab(at(0, 150));
