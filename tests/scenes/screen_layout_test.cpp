@@ -1,6 +1,7 @@
 // The shipped screens laid out on every phone size: the level map's pages and the level's
 // controls, pause button and results panel keep their touch targets on the screen and
-// apart (a touch on level 1's stars must never open another level).
+// apart (a touch on level 1's stars must never open another level), and the map's
+// background covers the whole screen.
 #include <gtest/gtest.h>
 
 #include "game/levelflow/level_manager.h"
@@ -25,6 +26,10 @@ TEST(ScreenLayout, LevelMapPagesKeepButtonsAndStarsApart) {
     SCOPED_TRACE(sizeName(s));
     auto opened = openOn("main_menu", s);
     ContentHarness& m = *opened;
+    const zep::Rect back = m.image("Background").screenRect(s.W, s.H);
+    EXPECT_TRUE(back.x <= 0 && back.y <= 0 && back.xMax() >= s.W && back.yMax() >= s.H)
+        << "the background leaves part of the screen bare: " << back.x << ", " << back.y << ", "
+        << back.width << " x " << back.height;
     auto first = shownTargets(m, levelMapPage(1, 20));
     EXPECT_EQ(first.size(), 41u);
     first.push_back(bottomBanner(s.W, s.H));
