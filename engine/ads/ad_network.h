@@ -12,11 +12,13 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/ads/ad_request.h"
+#include "engine/math/rect.h"
 
 namespace zep {
 
@@ -97,6 +99,10 @@ class AdNetwork {
   // True while a full-screen advert is up; the game's own input is then withheld (a native
   // network's advert takes the touches by itself and may leave this false).
   virtual bool coversScreen() const { return false; }
+  // Writes into `out` the parts of a W x H screen its views lie over (GUI pixels), at most
+  // out.size(), and returns how many; touches that begin there are the views', not the
+  // game's. A native network whose views take touches by themselves returns 0.
+  virtual size_t coveredAreas(int /*W*/, int /*H*/, std::span<Rect> /*out*/) const { return 0; }
   // A network that draws through the game's immediate-mode GUI says so while it has
   // something on screen, and draws it here; a native network draws by itself.
   virtual bool wantsGui() const { return false; }

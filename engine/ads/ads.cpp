@@ -1,5 +1,7 @@
 #include "engine/ads/ads.h"
 
+#include <array>
+
 #include "engine/ads/house_ad_network.h"
 #include "engine/core/world.h"
 
@@ -24,6 +26,10 @@ void Ads::setNetwork(std::unique_ptr<AdNetwork> network) {
 void Ads::endFrame() {
   network_->poll();
   app_->setScreenCovered(network_->coversScreen());
+  std::array<Rect, World::kMaxCoveredAreas> areas;
+  const size_t n =
+      network_->coveredAreas(app_->input().screenWidth(), app_->input().screenHeight(), areas);
+  app_->setCoveredAreas({areas.data(), n});
   const bool wanted = network_->wantsGui();
   SceneObject* overlay = overlay_.tryGet();
   if (overlay && overlay->destroyed()) overlay = nullptr;

@@ -272,6 +272,14 @@ void HouseAdNetwork::clicked(const std::shared_ptr<Banner>& banner) {
   queue(banner, &BannerView::onAdClosed);
 }
 
+size_t HouseAdNetwork::coveredAreas(int W, int H, std::span<Rect> out) const {
+  size_t n = 0;
+  for (const std::shared_ptr<Banner>& b : banners_)
+    if (b->visible && b->loaded && n < out.size())
+      out[n++] = bannerRect(b->size(), b->position(), W, H);
+  return n;
+}
+
 void HouseAdNetwork::drawGui(Gui& gui) {
   const int w = gui.screenWidth(), h = gui.screenHeight();
   const int savedDepth = gui.depth();

@@ -8,7 +8,8 @@
 // waits for the worker. Adverts are drawn through the immediate-mode
 // GUI: an interstitial covers the screen until its close button is pressed — it takes
 // every GUI press, and the game's own touches and keys are withheld meanwhile (App::
-// setScreenCovered); a banner sits at the top or bottom edge.
+// setScreenCovered); a banner sits at the top or bottom edge and takes the touches that
+// begin on it (App::setCoveredAreas).
 #pragma once
 
 #include <array>
@@ -56,6 +57,8 @@ class HouseAdNetwork : public AdNetwork {
   void poll() override;
   bool wantsGui() const override;
   bool coversScreen() const override { return top() != nullptr; }
+  // The shown banners: a banner takes the touches that begin on it, as a phone's does.
+  size_t coveredAreas(int W, int H, std::span<Rect> out) const override;
   void drawGui(Gui& gui) override;
 
   // Waits until the worker has prepared every load asked for so far. The adverts still

@@ -47,6 +47,7 @@ void App::frame(const FrameInput& in) {
   input_.beginFrame(in);
   queueGuiEvents();
   if (screenCovered_) input_.withholdThisFrame();
+  input_.withholdTouchesOn(coveredAreas());
 
   // 2. Start pass, then pointer notifications on screen elements.
   lifecycle_.runStarts();

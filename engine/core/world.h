@@ -6,9 +6,12 @@
 // `World&`; game code takes the `App&` its objects lead to.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,6 +31,7 @@
 #include "engine/device/number_format.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
+#include "engine/math/rect.h"
 
 namespace zep {
 
@@ -67,6 +71,15 @@ class World {
   // where that thing draws, gets the pointer.
   void setScreenCovered(bool covered) { screenCovered_ = covered; }
   bool screenCovered() const { return screenCovered_; }
+  // Set by a service that lays views over parts of the screen (banners), in GUI pixels: from
+  // the next frame on, touches that begin there are the view's, not the game's. At most
+  // kMaxCoveredAreas are kept; the list is copied, so a steady frame allocates nothing.
+  static constexpr size_t kMaxCoveredAreas = 8;
+  void setCoveredAreas(std::span<const Rect> guiAreas) {
+    coveredCount_ = std::min(guiAreas.size(), kMaxCoveredAreas);
+    std::copy_n(guiAreas.begin(), coveredCount_, coveredAreas_.begin());
+  }
+  std::span<const Rect> coveredAreas() const { return {coveredAreas_.data(), coveredCount_}; }
 
   // A frame-taking service, created on first use (also from inside the frame: it takes
   // part from the next walk over the systems on).
@@ -154,6 +167,8 @@ class World {
   Timers timers_;
   Random random_;
   bool screenCovered_ = false;
+  std::array<Rect, kMaxCoveredAreas> coveredAreas_{};
+  size_t coveredCount_ = 0;
 
  private:
   friend class Lifecycle;

@@ -57,6 +57,7 @@ Input::Input() {
   keyEvents_.reserve(16);
   mouseEvents_.reserve(8);
   axes_.reserve(8);
+  withheldFingers_.reserve(10);
 }
 
 void Input::beginFrame(const FrameInput& frame) {
@@ -121,6 +122,44 @@ void Input::withholdThisFrame() {
   keyUp_.fill(false);
   keyEvents_.clear();
   text_.clear();
+}
+
+void Input::withholdTouchesOn(std::span<const Rect> guiAreas) {
+  const auto H = static_cast<float>(screenHeight_);
+  auto covered = [&](glm::vec2 p) {
+    for (const Rect& r : guiAreas)
+      if (r.contains({p.x, H - p.y})) return true;
+    return false;
+  };
+  auto withheld = [&](int finger) {
+    return std::find(withheldFingers_.begin(), withheldFingers_.end(), finger);
+  };
+  size_t kept = 0;
+  for (size_t i = 0; i < touches_.size(); ++i) {
+    const Touch t = touches_[i];
+    auto it = withheld(t.fingerId);
+    if (t.phase == TouchPhase::Began) {
+      // A finger id comes back for a new touch: it is judged afresh where it goes down.
+      if (it != withheldFingers_.end()) withheldFingers_.erase(it);
+      if (covered(t.position)) {
+        withheldFingers_.push_back(t.fingerId);
+        it = withheldFingers_.end() - 1;
+      } else {
+        it = withheldFingers_.end();
+      }
+    }
+    if (it != withheldFingers_.end()) {
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
+        withheldFingers_.erase(it);
+      continue;
+    }
+    touches_[kept++] = t;
+  }
+  touches_.resize(kept);
+
+  if (guiAreas.empty() || !covered(mousePosition_)) return;
+  mouseDown_.fill(false);
+  std::erase_if(mouseEvents_, [](const MouseButtonEvent& e) { return e.down; });
 }
 
 bool Input::mouseButton(int button) const {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/rect.h"
+
 namespace zep {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
@@ -130,6 +132,11 @@ class Input {
   // something covers the whole screen; what is held stays held. The App calls it after it
   // has queued the GUI's events, so the GUI still sees them.
   void withholdThisFrame();
+  // Takes from the game the touches that begin on one of `guiAreas` (GUI pixels, top-left
+  // origin) for as long as those fingers stay down, and presses of the pointer there, as a
+  // view laid over the game (a banner) takes them on a phone. Called every frame, with no
+  // areas too, so a finger taken keeps being withheld until it lifts.
+  void withholdTouchesOn(std::span<const Rect> guiAreas);
 
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& touch(int index) const { return touches_[static_cast<size_t>(index)]; }
@@ -163,6 +170,7 @@ class Input {
   std::vector<Touch> previousTouches_;
   glm::vec2 mousePosition_{0, 0}, mouseDelta_{0, 0};
   bool firstFrame_ = true;
+  std::vector<int> withheldFingers_;  // fingers that went down on a covered area
   std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   float scroll_ = 0;
   std::array<bool, static_cast<size_t>(Key::Count)> keyHeld_{}, keyDown_{}, keyUp_{};

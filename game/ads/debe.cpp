@@ -139,8 +139,13 @@ void debe::update() {
     element.setPixelInset({(W - width) * 0.5f, (H - height) * 0.5f - 10, width, height});
     ciz = 0;
   }
+  // The close button lies over the picture's top-right corner; a touch on it closes the
+  // overlay (onGui) and must not also open the promoted app.
+  const bool closeShown = goster == 1 && cizbutton == 1;
+  const zep::Rect close = closeButton(W, H);
   for (int i = 0; i < in.touchCount(); ++i) {
     const zep::Touch& touch = in.touch(i);
+    if (closeShown && close.contains({touch.position.x, H - touch.position.y})) continue;
     if (touch.phase == zep::TouchPhase::Began && element.hitTest(touch.position)) {
       dismiss();
       app().device().openUrl(marketlink);
@@ -154,13 +159,16 @@ void debe::onGui(zep::Gui& gui) {
   if (goster != 1 || cizbutton != 1) return;
   gui.setBackgroundColor(zep::Color::clear());
   const auto W = static_cast<float>(gui.screenWidth()), H = static_cast<float>(gui.screenHeight());
-  const zep::Rect inset = picture().pixelInset();
-  const float side = W / 12;
-  if (gui.button({(W + inset.width) * 0.5f - W / 25, (H - inset.height) / 3 - 15, side, side},
-                 btnTexture)) {
+  if (gui.button(closeButton(W, H), btnTexture)) {
     dismiss();
     object().setActive(false);
   }
+}
+
+zep::Rect debe::closeButton(float W, float H) {
+  const zep::Rect inset = picture().pixelInset();
+  const float side = W / 12;
+  return {(W + inset.width) * 0.5f - W / 25, (H - inset.height) / 3 - 15, side, side};
 }
 
 void debe::dismiss() {

@@ -7,6 +7,8 @@
 // Requests go through the App's Web service and are awaited by a delayed routine, so the
 // menu keeps running while the server answers. A picture that fails to download keeps the
 // element's current picture (the log says why); the close button is drawn all the same.
+// A touch on the close button closes the overlay only: the picture under that corner does
+// not also open the promoted app.
 #pragma once
 
 #include <memory>
@@ -52,6 +54,8 @@ class debe : public zep::Behaviour {
   // Hides the overlay, brings the menu back and ends the promotion for this run.
   void dismiss();
   zep::UiImage& picture();
+  // The close button's rectangle in GUI pixels (top-left origin) on a W x H screen.
+  zep::Rect closeButton(float W, float H);
   zep::Ref<zep::UiImage> picture_;
 };
 

@@ -39,8 +39,13 @@ void tanitim::start() {
 void tanitim::update() {
   if (app().prefs().getInt("grgr42", 1) != 1 || goster != 1 || !app().device().isMobile()) return;
   const zep::Input& in = app().input();
+  const auto W = static_cast<float>(in.screenWidth()), H = static_cast<float>(in.screenHeight());
+  // The touch area stops short of the close button but not by its whole width; a touch on
+  // the button closes the overlay (onGui) and must not also open the store.
+  const zep::Rect close = closeButton(W, H);
   for (int i = 0; i < in.touchCount(); ++i) {
     const zep::Touch& touch = in.touch(i);
+    if (close.contains({touch.position.x, H - touch.position.y})) continue;
     if (touch.phase == zep::TouchPhase::Began && dokunTexture->hitTest(touch.position)) {
       dismiss();
       app().device().openUrl(kStoreLink);
@@ -52,12 +57,13 @@ void tanitim::onGui(zep::Gui& gui) {
   if (goster != 1) return;
   gui.setBackgroundColor(zep::Color::clear());
   const auto W = static_cast<float>(gui.screenWidth()), H = static_cast<float>(gui.screenHeight());
+  if (gui.button(closeButton(W, H), btnTexture)) dismiss();
+}
+
+zep::Rect tanitim::closeButton(float W, float H) {
   const zep::Rect picture = tanitimTexture->pixelInset();
   const float side = W * 0.125f;
-  if (gui.button(
-          {(W + picture.width) * 0.5f - W / 10, (H - picture.height) * 0.5f - 10, side, side},
-          btnTexture))
-    dismiss();
+  return {(W + picture.width) * 0.5f - W / 10, (H - picture.height) * 0.5f - 10, side, side};
 }
 
 void tanitim::dismiss() {

@@ -30,6 +30,8 @@ class tanitim : public zep::Behaviour {
 
  private:
   void dismiss();
+  // The close button's rectangle in GUI pixels (top-left origin) on a W x H screen.
+  zep::Rect closeButton(float W, float H);
 };
 
 }  // namespace game::ads

@@ -59,6 +59,60 @@ TEST(Input, TouchDeltasFollowFingerIdsAcrossFrames) {
   EXPECT_EQ(input.touchCount(), 0);
 }
 
+// A view over the bottom strip (GUI rows 680..720 of a 720-high screen, screen y 0..40)
+// takes the fingers that go down on it until they lift, and pointer presses on it; a finger
+// that went down beside it keeps reaching the game when it slides over it.
+TEST(Input, TouchesThatBeginOnACoveredAreaAreWithheldUntilTheyLift) {
+  Input input;
+  const Rect strip[] = {{0, 680, 1280, 40}};
+  FrameInput frame;
+  frame.screenWidth = 1280;
+  frame.screenHeight = 720;
+  auto fingers = [&] {
+    std::set<int> ids;
+    for (const Touch& t : input.touches()) ids.insert(t.fingerId);
+    return ids;
+  };
+  frame.touches = {touch(0, {100, 20}, TouchPhase::Began), touch(1, {100, 300}, TouchPhase::Began)};
+  input.beginFrame(frame);
+  input.withholdTouchesOn(strip);
+  EXPECT_EQ(fingers(), std::set<int>{1});
+
+  // Finger 0 slides up off the strip, finger 1 slides onto it: still 1 only, even once the
+  // strip has gone.
+  frame.touches = {touch(0, {100, 200}, TouchPhase::Moved), touch(1, {100, 10}, TouchPhase::Moved)};
+  input.beginFrame(frame);
+  input.withholdTouchesOn({});
+  EXPECT_EQ(fingers(), std::set<int>{1});
+
+  frame.touches = {touch(0, {100, 200}, TouchPhase::Ended)};
+  input.beginFrame(frame);
+  input.withholdTouchesOn(strip);
+  EXPECT_EQ(input.touchCount(), 0);
+
+  // The same finger id going down again off the strip is the game's.
+  frame.touches = {touch(0, {100, 200}, TouchPhase::Began)};
+  input.beginFrame(frame);
+  input.withholdTouchesOn(strip);
+  EXPECT_EQ(fingers(), std::set<int>{0});
+
+  // A press of the pointer on the strip is withheld; one beside it is not.
+  frame.touches.clear();
+  frame.mousePosition = {640, 5};
+  frame.mouseEvents = {{0, true}};
+  input.beginFrame(frame);
+  input.withholdTouchesOn(strip);
+  EXPECT_FALSE(input.mouseButtonDown(0));
+  EXPECT_TRUE(input.mouseEvents().empty());
+  frame.mouseEvents = {{0, false}};
+  input.beginFrame(frame);
+  frame.mousePosition = {640, 300};
+  frame.mouseEvents = {{0, true}};
+  input.beginFrame(frame);
+  input.withholdTouchesOn(strip);
+  EXPECT_TRUE(input.mouseButtonDown(0));
+}
+
 TEST(Input, MouseButtonEdgesAndDelta) {
   struct Step {
     std::vector<MouseButtonEvent> events;

@@ -157,7 +157,11 @@ TEST(BannerHider, TouchingALevelButtonHidesTheMapBanner) {
   f.h.frame();
   auto banner = f.shower->bannerView;
   ASSERT_TRUE(banner->isVisible());
-  f.h.tap({50, 50});
+  // The banner along the bottom (50 high on 1280 x 720) takes a touch that begins on it, as
+  // a phone's banner does: the level button under it does not open.
+  f.h.tap({50, 20});
+  EXPECT_EQ(f.h.app().sceneName(), "main_menu");
+  f.h.tap({50, 75});
   EXPECT_EQ(f.h.app().sceneName(), "loading");
   EXPECT_FALSE(banner->isVisible());
 }

@@ -133,8 +133,11 @@ TEST(Promotion, CloseButtonDismissesForTheRestOfTheRun) {
   f.settle();
   const zep::GuiDraw* close = f.closeButton();
   ASSERT_NE(close, nullptr);
-  f.h.tap({close->rect.x + close->rect.width / 2,
-           static_cast<float>(f.h.height) - (close->rect.y + close->rect.height / 2)});
+  // The button's lower-left corner lies over the picture: the touch closes, opens nothing.
+  const glm::vec2 corner{close->rect.x + 5,
+                         static_cast<float>(f.h.height) - (close->rect.yMax() - 5)};
+  ASSERT_TRUE(f.picture().hitTest(corner));
+  f.h.tap(corner);
   EXPECT_EQ(debe::goster, 2);
   EXPECT_TRUE(f.menu->activeSelf());
   EXPECT_TRUE(f.h.app().device().opened().empty()) << "closing opens nothing";
@@ -259,6 +262,13 @@ TEST(Promotion, FixedOverlayLayoutAndStoreLinkOnPhones) {
 
   h.tap({1100, 360});  // right of the touch area, under the close button's column
   EXPECT_TRUE(h.app().device().opened().empty());
+  // Where the touch area reaches under the close button (x 1022..1039), the button wins.
+  h.tap({1030, 600});
+  EXPECT_TRUE(h.app().device().opened().empty());
+  EXPECT_EQ(t.goster, 2) << "closed";
+  t.goster = 1;
+  pic.setEnabled(true);
+  area.setEnabled(true);
   h.tap({500, 360});
   ASSERT_EQ(h.app().device().opened().size(), 1u);
   EXPECT_EQ(h.app().device().opened()[0], game::ads::tanitim::kStoreLink);
