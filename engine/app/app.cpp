@@ -127,6 +127,15 @@ void App::queueGuiEvents() {
   }
 }
 
+void App::takeTouchFromGui(const Touch& touch) {
+  if (touch.phase != TouchPhase::Began) return;
+  const glm::vec2 at{touch.position.x,
+                     static_cast<float>(input_.screenHeight()) - touch.position.y};
+  std::erase_if(guiEvents_, [&](const GuiEvent& e) {
+    return e.type == GuiEventType::PointerDown && e.position == at;
+  });
+}
+
 void App::runGuiPasses() {
   const int w = input_.screenWidth(), h = input_.screenHeight();
   auto pass = [&](const GuiEvent& e) {

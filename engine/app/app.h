@@ -44,6 +44,11 @@ class App : public World {
   // --- one frame ---
   void frame(const FrameInput& input);
 
+  // A touch the game has acted on in this frame's update (an overlay it closed) is not also a
+  // press for the GUI's controls: a control that came back under the finger when the overlay
+  // closed must not take it.
+  void takeTouchFromGui(const Touch& touch);
+
   // --- services above the core ---
   Gui& gui() { return gui_; }
   PrefStore& prefs() { return *prefs_; }

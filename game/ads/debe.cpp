@@ -147,6 +147,7 @@ void debe::update() {
     const zep::Touch& touch = in.touch(i);
     if (closeShown && close.contains({touch.position.x, H - touch.position.y})) continue;
     if (touch.phase == zep::TouchPhase::Began && element.hitTest(touch.position)) {
+      app().takeTouchFromGui(touch);  // the menu coming back under it must not take it too
       dismiss();
       app().device().openUrl(marketlink);
       object().setActive(false);

@@ -1,5 +1,7 @@
 #include "game/ads/tanitim.h"
 
+#include <algorithm>
+
 #include "engine/app/app.h"
 
 namespace game::ads {
@@ -47,6 +49,7 @@ void tanitim::update() {
     const zep::Touch& touch = in.touch(i);
     if (close.contains({touch.position.x, H - touch.position.y})) continue;
     if (touch.phase == zep::TouchPhase::Began && dokunTexture->hitTest(touch.position)) {
+      app().takeTouchFromGui(touch);  // the menu coming back under it must not take it too
       dismiss();
       app().device().openUrl(kStoreLink);
     }
@@ -63,7 +66,11 @@ void tanitim::onGui(zep::Gui& gui) {
 zep::Rect tanitim::closeButton(float W, float H) {
   const zep::Rect picture = tanitimTexture->pixelInset();
   const float side = W * 0.125f;
-  return {(W + picture.width) * 0.5f - W / 10, (H - picture.height) * 0.5f - 10, side, side};
+  // The picture's size follows the screen height, so on a portrait screen it is wider than
+  // the screen and the button would stand off its right edge, leaving the menu hidden for
+  // good; it is kept on the screen (on landscape screens it always is).
+  const float x = std::min((W + picture.width) * 0.5f - W / 10, W - side);
+  return {x, (H - picture.height) * 0.5f - 10, side, side};
 }
 
 void tanitim::dismiss() {

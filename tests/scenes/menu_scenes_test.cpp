@@ -7,7 +7,9 @@
 #include <chrono>
 
 #include "engine/render/text_mesh.h"
+#include "game/ads/tanitim.h"
 #include "scenes/touch_targets.h"
+#include "support/loopback_server.h"
 
 namespace {
 
@@ -20,19 +22,38 @@ TEST(MenuScenes, AFirstRunGoesRoundFromTheEntryScreenAndBack) {
   const auto r = runScript(o,
                            "3 tap @Menu/Language\n"
                            "8 tap @English\n"
-                           "# the home menu shows once the promotion feed has failed\n"
-                           "20 tap @Menu/Start\n"
-                           "25 tap @Page1/Level1\n"
-                           "45 tap @Level/PauseButton\n"
+                           "# offline, the promotion screen goes on to the other home menu,\n"
+                           "# under the fixed promotion: its close button, then PLAY\n"
+                           "12 tap 1102 590\n"
+                           "16 tap 1015 531\n"
+                           "21 tap @Page1/Level1\n"
+                           "41 tap @Level/PauseButton\n"
                            "# the pause screen's \"Main Menu\" button\n"
-                           "50 tap 632 276\n"
-                           "70 tap @ToEntry\n");
+                           "46 tap 632 276\n"
+                           "# the home menu shows at once: the promotion feed fails offline\n"
+                           "66 tap @Menu/ToEntry\n");
   ASSERT_EQ(r.code, 0) << r.errors;
-  EXPECT_EQ(r.report["scenesLoaded"],
-            nlohmann::json::array({"girissayfasitr", "dilsectr", "anasayfa", "main_menu", "loading",
-                                   "level_1", "anasayfa", "girissayfasieng"}));
+  EXPECT_EQ(
+      r.report["scenesLoaded"],
+      nlohmann::json::array({"girissayfasitr", "dilsectr", "reklamsayfasi", "anasayfaa",
+                             "main_menu", "loading", "level_1", "anasayfa", "girissayfasieng"}));
   EXPECT_EQ(r.report["prefs"]["dil"], "eng");
-  EXPECT_EQ(r.report["log"], nlohmann::json::array());
+  EXPECT_EQ(r.report["opened"], nlohmann::json::array());
+  EXPECT_EQ(r.report["log"],
+            nlohmann::json::array(
+                {"ortala: offline (Offline: only loopback addresses are fetched in this run)"}));
+}
+
+// On a phone, a touch on the fixed promotion opens the promoted app's store page and brings
+// the home menu back, and the PLAY button that comes back under the finger is not pressed.
+TEST(MenuScenes, ATouchOnTheFixedPromotionOpensItsStorePageOnly) {
+  zep::RunOptions o;
+  o.scene = "anasayfaa";
+  o.frames = 10;
+  const auto r = runScript(o, "3 tap 1015 531\n");
+  ASSERT_EQ(r.code, 0) << r.errors;
+  EXPECT_EQ(r.report["opened"], nlohmann::json::array({game::ads::tanitim::kStoreLink}));
+  EXPECT_EQ(r.report["scenesLoaded"], nlohmann::json::array({"anasayfaa"}));
 }
 
 TEST(MenuScenes, TheBoardTextTypedOnTheFormIsOnTheBoardNextTime) {
@@ -68,7 +89,7 @@ TEST(MenuScenes, EntryLanguageAndHomeScreensKeepTheirTargetsApart) {
       {"girissayfasieng", {"Menu/Play", "Menu/Language", "Menu/Market", "Menu/Board"}, false},
       {"dilsectr", {"English", "Turkish", "Back"}, false},
       {"dilseceng", {"English", "Turkish", "Back"}, false},
-      {"anasayfa", {"Menu/Start", "Menu/Free", "Menu/More", "Menu/Exit", "ToEntry"}, true},
+      {"anasayfa", {"Menu/Start", "Menu/Free", "Menu/More", "Menu/Exit", "Menu/ToEntry"}, true},
   };
   for (const auto& screen : screens)
     for (const auto& s : kScreens) {
@@ -84,6 +105,47 @@ TEST(MenuScenes, EntryLanguageAndHomeScreensKeepTheirTargetsApart) {
       if (screen.banner) shown.push_back(bottomBanner(s.W, s.H));
       expectApartOnScreen(shown, s.W, s.H);
     }
+}
+
+// The promotion overlays and the promotion screen on every phone size: the close buttons stay
+// on the screen (the fixed promotion's picture is wider than a portrait screen) and bring the
+// menu back without opening anything; online, the promotion screen's two buttons stand apart
+// under its picture and its back button leads to the home menu.
+TEST(MenuScenes, PromotionOverlaysAndScreenFitEverySize) {
+  zep::test::LoopbackServer probe;
+  probe.http().Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+  });
+  for (const auto& s : kScreens) {
+    SCOPED_TRACE(sizeName(s));
+    auto home = openOn("anasayfaa", s);
+    const zep::GuiDraw* close = nullptr;
+    for (const auto& d : home->h.gui())
+      if (d.kind == "imageButton" && d.texture == "BotonKapat") close = &d;
+    ASSERT_NE(close, nullptr);
+    const zep::Rect r = close->rect;
+    expectApartOnScreen({{"close", fromGui(r, s.H)}}, s.W, s.H);
+    EXPECT_FALSE(home->h.object("Menu").activeSelf());
+    home->h.tap({r.x + r.width / 2, static_cast<float>(s.H) - (r.y + r.height / 2)});
+    EXPECT_TRUE(home->h.object("Menu").activeSelf());
+    EXPECT_TRUE(home->app().device().opened().empty());
+
+    ContentHarness screen("reklamsayfasi");
+    screen.h.width = s.W;
+    screen.h.height = s.H;
+    screen.app().device().webSettings().probeAddress = probe.url("/");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!screen.h.object("Picture").activeSelf() && std::chrono::steady_clock::now() < until)
+      screen.h.frame();
+    screen.h.frame(2);  // the layout settles from the second frame on
+    ASSERT_TRUE(screen.h.object("Picture").activeSelf());
+    auto shown = shownTargets(screen, {"Download", "Close"});
+    ASSERT_EQ(shown.size(), 2u);
+    shown.push_back({"picture", screen.image("Picture").screenRect(s.W, s.H)});
+    expectApartOnScreen(shown, s.W, s.H);
+    screen.tap("Close");
+    EXPECT_EQ(screen.app().sceneName(), "anasayfa");
+  }
 }
 
 }  // namespace
