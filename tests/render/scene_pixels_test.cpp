@@ -137,6 +137,27 @@ TEST(MaterialPixels, AScrolledTextureIsDrawnMoved) {
   EXPECT_EQ(r1.r > r1.b, l0.r > l0.b);
 }
 
+// A screen picture stretched over the screen shows its own edge rows at the screen's edges:
+// pictures are not wrapped, so the top edge does not pick up the bottom row's colour.
+TEST(ScreenPicturePixels, AStretchedPictureKeepsItsEdgesPure) {
+  REQUIRE_DISPLAY();
+  RenderFixture f(200, 200);
+  zep::Image rows;  // two rows: red and blue
+  rows.width = 1;
+  rows.height = 2;
+  rows.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+  f.app().textures().add("rows", rows);
+  auto& o = f.app().createObject("Picture");
+  auto& image = o.addComponent<zep::UiImage>();
+  image.setTexture(f.app().textures().load("rows"));
+  image.setPixelInset({0, 0, 200, 200});
+  f.frames(1);
+  const Rgb top = f.at(100, 199), bottom = f.at(100, 0);
+  EXPECT_TRUE(near(top, top.r > top.b ? Rgb{255, 0, 0} : Rgb{0, 0, 255}, 3));
+  EXPECT_TRUE(near(bottom, bottom.r > bottom.b ? Rgb{255, 0, 0} : Rgb{0, 0, 255}, 3));
+  EXPECT_NE(top.r > top.b, bottom.r > bottom.b);
+}
+
 // A box over the ground, the light straight above: the ground under the box is in its
 // shadow, the ground beside it is lit, and without shadows both are lit alike.
 TEST(LightPixels, ABoxShadowsTheGroundUnderItFromTheLight) {

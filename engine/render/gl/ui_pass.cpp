@@ -54,10 +54,23 @@ void sortStable(std::vector<T>& v, Less less) {
 UiPass::UiPass(ScreenQuads& quads, TextureCache& textures, TextTextures& texts)
     : quads_(quads), textures_(textures), texts_(texts) {}
 
+UiPass::~UiPass() {
+  if (sampler_) glDeleteSamplers(1, &sampler_);
+}
+
 void UiPass::draw(App& app, int w, int h) {
+  if (!sampler_) {
+    glGenSamplers(1, &sampler_);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glBindSampler(0, sampler_);
   quads_.begin(w, h);
   drawElements(app, w, h);
   drawGui(app, w, h);
+  glBindSampler(0, 0);
 }
 
 void UiPass::drawElements(App& app, int w, int h) {

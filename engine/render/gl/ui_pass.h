@@ -3,7 +3,7 @@
 // pictures), then the immediate-mode GUI's last repaint draw list (a lower depth over a
 // higher one, equal depths in call order) with its tints and matrices. Texts are 14 px
 // when no size is given. Per-frame lists keep their capacity: a steady frame allocates
-// nothing.
+// nothing. Pictures are sampled clamped to their edges.
 #pragma once
 
 #include <array>
@@ -29,6 +29,9 @@ inline constexpr int kDefaultFontSize = 14;
 class UiPass {
  public:
   UiPass(ScreenQuads& quads, TextureCache& textures, TextTextures& texts);
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
 
   void draw(App& app, int screenWidth, int screenHeight);
 
@@ -51,6 +54,9 @@ class UiPass {
   TextTextures& texts_;
   std::vector<Item> items_;
   std::vector<int> guiOrder_;
+  // Screen pictures are sampled clamped to their edges (textures repeat for the world's
+  // scrolled materials), so a stretched picture's edge does not pick up its opposite edge.
+  unsigned sampler_ = 0;
 };
 
 }  // namespace zep::gl
