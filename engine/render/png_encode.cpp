@@ -28,18 +28,26 @@ int closeStream(SDL_RWops* rw) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const Image& image) {
+std::vector<std::uint8_t> encodePng(const Image& image, PngChannels channels) {
   std::vector<std::uint8_t> out;
   const size_t row = static_cast<size_t>(image.width) * 4;
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() < row * static_cast<size_t>(image.height))
     return out;
+  const bool rgb = channels == PngChannels::Rgb;
   SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, rgb ? 24 : 32,
+                                     rgb ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
   if (!s) return out;
-  for (int y = 0; y < image.height; ++y)  // files keep the top row first
-    std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                &image.rgba[static_cast<size_t>(image.height - 1 - y) * row], row);
+  for (int y = 0; y < image.height; ++y) {  // files keep the top row first
+    auto* to = static_cast<std::uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+    const std::uint8_t* from = &image.rgba[static_cast<size_t>(image.height - 1 - y) * row];
+    if (!rgb) {
+      std::memcpy(to, from, row);
+      continue;
+    }
+    for (int x = 0; x < image.width; ++x, to += 3, from += 4) std::memcpy(to, from, 3);
+  }
   SDL_RWops* rw = SDL_AllocRW();
   if (rw) {
     rw->type = SDL_RWOPS_UNKNOWN;

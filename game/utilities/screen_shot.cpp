@@ -63,8 +63,8 @@ zep::Routine screen_shot::save_screen() {
       a.log().write("screen_shot: " + why);
       co_return;
     }
-    png = zep::encodePng(picture);
-  }  // the picture is released once encoded
+    png = zep::encodePng(picture, zep::PngChannels::Rgb);  // 24-bit RGB, as read
+  }                                                        // the picture is released once encoded
   if (png.empty()) {
     a.log().write("screen_shot: the picture could not be encoded as PNG");
     co_return;

@@ -69,6 +69,11 @@ TEST(ScreenShot, TheFirstPressWritesThePictureTheSecondFindsTheFileAndWritesNoth
   EXPECT_EQ(picture->width, 64);
   EXPECT_EQ(picture->height, 48);
   const std::string first = contents(file);
+  // A 24-bit RGB file: colour type 2 in the header (6 would be RGB with alpha).
+  ASSERT_GT(first.size(), 25u);
+  EXPECT_EQ(first.substr(12, 4), "IHDR");
+  EXPECT_EQ(static_cast<int>(first[24]), 8) << "bits per channel";
+  EXPECT_EQ(static_cast<int>(first[25]), 2) << "colour type";
 
   h.keyUp(zep::Key::S);
   h.frame();
