@@ -77,7 +77,10 @@ bool decodeImage(const std::string& bytes, Image& out) {
 WebClient::WebClient() {
   initCurlOnce();
   multi_ = curl_multi_init();
-  worker_ = std::thread([this] { run(); });
+  worker_ = std::thread([this] {
+    run();
+    SDL_TLSCleanup();  // SDL keeps this thread's error text (set by a failed decode) until then
+  });
 }
 
 WebClient::~WebClient() {

@@ -11,6 +11,7 @@
 #include "game/menus/girissayfasi.h"
 #include "game/menus/yaziyaz.h"
 #include "support/harness.h"
+#include "support/scene_exit_probe.h"
 
 namespace {
 
@@ -56,12 +57,18 @@ TEST(EntryButtons, TheLanguageButtonPicksTheLanguageScreenByTheStoredLanguage) {
 
 TEST(EntryButtons, PlayShowsTheLoadingPictureInPlaceOfTheScreen) {
   EntryButton b(Botonn::oyna);
+  bool truck = true, menu = true, loading = false;
+  b.h.app().createObject("Probe").addComponent<zep::test::SceneExitProbe>().look = [&] {
+    truck = b.truck->activeSelf();
+    menu = b.menu->activeSelf();
+    loading = b.loading->enabled();
+  };
   b.h.touchBegin(0, {50, 50});
   b.h.frame();
-  EXPECT_FALSE(b.truck->activeSelf());
-  EXPECT_FALSE(b.menu->activeSelf());
-  EXPECT_TRUE(b.loading->enabled());
   EXPECT_EQ(b.h.app().sceneName(), "main_menu");
+  EXPECT_FALSE(truck);
+  EXPECT_FALSE(menu);
+  EXPECT_TRUE(loading);
 }
 
 TEST(EntryButtons, EveryFingerIsAPressAndTheBoardButtonOpensTheForm) {

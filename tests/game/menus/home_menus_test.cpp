@@ -10,6 +10,7 @@
 #include "game/menus/back_buttons.h"
 #include "game/menus/telefonmenu.h"
 #include "support/harness.h"
+#include "support/scene_exit_probe.h"
 
 namespace {
 
@@ -130,10 +131,14 @@ struct TexturedHome {
 
 TEST(TexturedHome, TwoFingersInOneFramePlayAndQuitInTouchOrder) {
   TexturedHome t;
+  bool hiderOn = false;
+  t.h.app().createObject("Probe").addComponent<zep::test::SceneExitProbe>().look = [&] {
+    hiderOn = t.hider->activeSelf();
+  };
   t.h.touchBegin(0, {50, 25});
   t.h.touchBegin(1, {50, 325});
   t.h.frame();
-  EXPECT_TRUE(t.hider->activeSelf());
+  EXPECT_TRUE(hiderOn);
   EXPECT_TRUE(t.h.app().device().quitRequested());
   EXPECT_TRUE(t.h.app().sceneLoadPending() || t.h.app().sceneName() == "main_menu");
 }
@@ -168,15 +173,19 @@ TEST(BackButtons, TouchesHideTheBannerFirstAMouseClickDoesNot) {
     auto& back = h.app().createObject("Back");
     back.addComponent<zep::UiImage>().setPixelInset({0, 0, 100, 100});
     back.addComponent<ikincimenu>().banergizle = &hider;
+    bool hiderOn = false;
+    h.app().createObject("Probe").addComponent<zep::test::SceneExitProbe>().look = [&] {
+      hiderOn = hider.activeSelf();
+    };
     h.frame();
     if (platform == zep::Platform::Desktop) {
       h.mouseMove({50, 50});
       h.mouseButton(0, true);
       h.frame();
-      EXPECT_FALSE(hider.activeSelf());
+      EXPECT_FALSE(hiderOn);
     } else {
       h.tap({50, 50});
-      EXPECT_TRUE(hider.activeSelf());
+      EXPECT_TRUE(hiderOn);
     }
     EXPECT_EQ(h.app().scenesLoaded(), std::vector<std::string>{"anasayfa"});
   }
