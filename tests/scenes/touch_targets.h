@@ -66,12 +66,12 @@ inline void expectApartOnScreen(const std::vector<Target>& targets, int W, int H
   }
 }
 
-// The phone screens every layout is checked on, landscape and one portrait.
+// The phone screens every layout is checked on: landscape, and portrait large and small.
 struct ScreenSize {
   int W, H;
 };
 inline const ScreenSize kScreens[] = {
-    {800, 480}, {1280, 720}, {1600, 900}, {2340, 1080}, {1080, 2340}};
+    {800, 480}, {1280, 720}, {1600, 900}, {2340, 1080}, {1080, 2340}, {480, 800}};
 
 // A content scene opened on a screen of size s, after its first frame (so its elements
 // have laid themselves out).
