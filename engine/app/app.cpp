@@ -93,8 +93,6 @@ void App::frame(const FrameInput& in) {
 
 void App::queueGuiEvents() {
   guiEvents_.clear();
-  const float h = static_cast<float>(input_.screenHeight());
-  auto toGui = [h](glm::vec2 p) { return glm::vec2(p.x, h - p.y); };
   auto push = [this](GuiEventType type, glm::vec2 pos) {
     GuiEvent& e = guiEvents_.emplace_back();
     e.type = type;
@@ -105,12 +103,12 @@ void App::queueGuiEvents() {
   for (const auto& m : input_.mouseEvents())
     if (m.button == 0)
       push(m.down ? GuiEventType::PointerDown : GuiEventType::PointerUp,
-           toGui(input_.mousePosition()));
+           input_.toGui(input_.mousePosition()));
   if (device_.isMobile() && input_.touchCount() > 0) {
     const Touch& t = input_.touch(0);
-    if (t.phase == TouchPhase::Began) push(GuiEventType::PointerDown, toGui(t.position));
+    if (t.phase == TouchPhase::Began) push(GuiEventType::PointerDown, input_.toGui(t.position));
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
-      push(GuiEventType::PointerUp, toGui(t.position));
+      push(GuiEventType::PointerUp, input_.toGui(t.position));
   }
   for (const auto& k : input_.keyEvents())
     if (k.down) {

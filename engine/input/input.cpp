@@ -125,10 +125,9 @@ void Input::withholdThisFrame() {
 }
 
 void Input::withholdTouchesOn(std::span<const Rect> guiAreas) {
-  const auto H = static_cast<float>(screenHeight_);
   auto covered = [&](glm::vec2 p) {
     for (const Rect& r : guiAreas)
-      if (r.contains({p.x, H - p.y})) return true;
+      if (r.contains(toGui(p))) return true;
     return false;
   };
   auto withheld = [&](int finger) {

@@ -164,6 +164,10 @@ class Input {
 
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
+  // A screen point (origin bottom-left, y up) in GUI pixels (origin top-left, y down).
+  glm::vec2 toGui(glm::vec2 screenPoint) const {
+    return {screenPoint.x, static_cast<float>(screenHeight_) - screenPoint.y};
+  }
 
  private:
   std::vector<Touch> touches_;

@@ -145,7 +145,7 @@ void debe::update() {
   const zep::Rect close = closeButton(W, H);
   for (int i = 0; i < in.touchCount(); ++i) {
     const zep::Touch& touch = in.touch(i);
-    if (closeShown && close.contains({touch.position.x, H - touch.position.y})) continue;
+    if (closeShown && close.contains(in.toGui(touch.position))) continue;
     if (touch.phase == zep::TouchPhase::Began && element.hitTest(touch.position)) {
       app().takeTouchFromGui(touch);  // the menu coming back under it must not take it too
       dismiss();

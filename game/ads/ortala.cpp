@@ -3,17 +3,9 @@
 #include "engine/app/app.h"
 #include "engine/net/web.h"
 #include "engine/ui/ui_image.h"
+#include "game/menus/touch_hits.h"
 
 namespace game::ads {
-
-namespace {
-// The textured element on an object; a missing one stops the callback like an empty field.
-zep::UiImage& elementOf(const zep::Ref<zep::SceneObject>& holder) {
-  auto* element = holder->getComponent<zep::UiImage>();
-  if (!element) throw zep::MissingReference();
-  return *element;
-}
-}  // namespace
 
 ZEP_REGISTER(ortala, "ortala") {
   f.field("resim", &ortala::resim);
@@ -49,7 +41,7 @@ void ortala::update() {
   const zep::Input& in = app().input();
   const int W = in.screenWidth(), H = in.screenHeight();
   const auto halfW = static_cast<float>(W / 2), halfH = static_cast<float>(H / 2);
-  zep::UiImage* picture = &elementOf(resim);
+  zep::UiImage* picture = &menus::elementOn(*resim);
   zep::Rect r = picture->pixelInset();
   r.x = halfW - 0.5f * r.width;
   picture->setPixelInset(r);
@@ -59,11 +51,11 @@ void ortala::update() {
   picture->setPixelInset(r);
   r.height = static_cast<float>(H) / 1.6f;
   picture->setPixelInset(r);
-  zep::UiImage* download = &elementOf(indir);
+  zep::UiImage* download = &menus::elementOn(*indir);
   zep::Rect d = download->pixelInset();
   d.x = halfW - (d.width + 10);
   download->setPixelInset(d);
-  zep::UiImage* close = &elementOf(kapat);
+  zep::UiImage* close = &menus::elementOn(*kapat);
   zep::Rect c = close->pixelInset();
   c.x = static_cast<float>(W / 2 + 10);
   close->setPixelInset(c);

@@ -1,7 +1,7 @@
 #include "game/ads/reklam.h"
 
 #include "engine/app/app.h"
-#include "engine/ui/ui_image.h"
+#include "game/menus/touch_hits.h"
 
 namespace game::ads {
 
@@ -9,14 +9,8 @@ ZEP_REGISTER(reklam, "reklam") {}
 
 void reklam::update() {
   if (!app().device().isMobile()) return;
-  auto* element = object().getComponent<zep::UiImage>();
-  if (!element) throw zep::MissingReference();
-  const zep::Input& in = app().input();
-  for (int i = 0; i < in.touchCount(); ++i) {
-    const zep::Touch& touch = in.touch(i);
-    if (touch.phase == zep::TouchPhase::Began && element->hitTest(touch.position))
-      app().device().openUrl(kStoreLink);
-  }
+  menus::forEachTouchHit(app().input(), menus::ownElement(*this),
+                         [&] { app().device().openUrl(kStoreLink); });
 }
 
 }  // namespace game::ads

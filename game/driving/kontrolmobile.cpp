@@ -55,10 +55,9 @@ void kontrolmobile::update() {
     return;
   }
 
-  const float h = static_cast<float>(input.screenHeight());
   for (const zep::Touch& t : input.touches()) {
     if (t.phase != zep::TouchPhase::Began) continue;
-    if (wheelPosition.contains({t.position.x, h - t.position.y})) {
+    if (wheelPosition.contains(input.toGui(t.position))) {
       wheelBeingHeld = true;
       wheelTempAngle = wheel::bearing(t.position, wheelCenter);
       touchId = t.fingerId;

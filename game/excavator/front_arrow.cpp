@@ -4,6 +4,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/scene_object.h"
+#include "game/excavator/hydraulic_pitch.h"
 #include "game/excavator/mechanisms.h"
 
 namespace game::excavator {
@@ -45,7 +46,6 @@ ZEP_REGISTER(FrontArrow, "FrontArrow") {
 }
 
 namespace {
-constexpr float kMovingPitch = 1.14f;
 bool within(float value, float lower, float upper) { return value >= lower && value <= upper; }
 }  // namespace
 
@@ -96,7 +96,7 @@ void FrontArrow::update() {
 
   const zep::Input& in = app().input();
   if (in.keyUp(KeyFOR1) || in.keyUp(KeyBAK1) || in.keyUp(KeyFOR2) || in.keyUp(KeyBAK2))
-    audioF->pitch = 1.0f;
+    audioF->pitch = kRestingPitch;
 
   arm->transform().setLocalEulerAngles(armRot);
   plate->transform().setLocalEulerAngles(plateRot);

@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/scene_object.h"
+#include "game/excavator/hydraulic_pitch.h"
 #include "game/excavator/mechanisms.h"
 
 namespace game::excavator {
@@ -48,15 +49,15 @@ void keyboardJoint(C& c, zep::Key forward, zep::Key enable, zep::Key back, void 
   const zep::Input& in = c.app().input();
   if (combination(in, enable, forward)) {
     (c.*up)();
-    sound->audioF->pitch = 1.14f;
+    sound->audioF->pitch = kMovingPitch;
   } else if (in.keyUp(forward)) {
-    sound->audioF->pitch = 1.0f;
+    sound->audioF->pitch = kRestingPitch;
   }
   if (combination(in, enable, back)) {
     (c.*down)();
-    sound->audioF->pitch = 1.14f;
+    sound->audioF->pitch = kMovingPitch;
   } else if (in.keyUp(back)) {
-    sound->audioF->pitch = 1.0f;
+    sound->audioF->pitch = kRestingPitch;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/scene_object.h"
+#include "game/excavator/hydraulic_pitch.h"
 #include "game/excavator/mechanisms.h"
 
 namespace game::excavator {
@@ -36,11 +37,11 @@ void FrontLift::update() {
   if (kepceF_4ayakyukari_trueorfalse->pressed) {
     FrontliftupL();
     FrontliftupR();
-    soundG->audioF->pitch = 1.14f;
+    soundG->audioF->pitch = kMovingPitch;
   } else if (kepceF_4ayakasagi_trueorfalse->pressed) {
     FrontliftdowenL();
     FrontliftdowenR();
-    soundG->audioF->pitch = 1.14f;
+    soundG->audioF->pitch = kMovingPitch;
   }
 }
 

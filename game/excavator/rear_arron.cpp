@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/scene_object.h"
+#include "game/excavator/hydraulic_pitch.h"
 #include "game/excavator/mechanisms.h"
 
 namespace game::excavator {
@@ -100,10 +101,6 @@ ZEP_REGISTER(RearArron, "RearArron") {
   f.field("audioF", &R::audioF);
 }
 
-namespace {
-constexpr float kMovingPitch = 1.14f;
-}
-
 float RearArron::dt() const { return app().time().deltaTime(); }
 
 void RearArron::RearliftupL() { slideTowards(targetA_L->transform(), forwardPos_L, speed * dt()); }
@@ -173,7 +170,7 @@ void RearArron::update() {
   auto moving = [&] { audioF->pitch = kMovingPitch; };
   auto released = [&](zep::Key key) {
     if (!in.keyUp(key)) return false;
-    audioF->pitch = 1.0f;
+    audioF->pitch = kRestingPitch;
     return true;
   };
 

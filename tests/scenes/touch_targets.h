@@ -70,8 +70,8 @@ inline void expectApartOnScreen(const std::vector<Target>& targets, int W, int H
 struct ScreenSize {
   int W, H;
 };
-inline const ScreenSize kScreens[] = {
-    {800, 480}, {1280, 720}, {1600, 900}, {2340, 1080}, {1080, 2340}, {480, 800}};
+inline const ScreenSize kScreens[] = {{800, 480},   {1280, 720},  {1600, 900},
+                                      {2340, 1080}, {1080, 2340}, {480, 800}};
 
 // A content scene opened on a screen of size s, after its first frame (so its elements
 // have laid themselves out).
