@@ -10,6 +10,7 @@
 #include "engine/app/app.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/backend/sdl/window_runner.h"
+#include "tools/autopilot.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const CLI::Validator kPositive(
 int main(int argc, char** argv) {
   zep::RunOptions o;
   o.firstScreens = firstScreens;
-  bool headless = false, fullscreen = false, noVsync = false;
+  bool headless = false, fullscreen = false, noVsync = false, autopilot = false;
   std::string bindings, screenshot;
   std::string screen = "1280x720", platform = "android";
   std::vector<std::string> prefs, prefInts;
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--summary", o.summary, "Print a short summary of the run");
   cli.add_option("--content", o.contentDir,
                  "Content folder with scenes/ and prefabs/ (default: the build's)");
-  cli.add_flag("--autopilot", o.autopilot,
+  cli.add_flag("--autopilot", autopilot,
                "Drive the level to its goal through the on-screen controls");
   cli.add_option("--record", o.recordPath, "Write the run's input to FILE as an input script");
   // The window's own options.
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
   if (framesOpt->count()) o.frames = frames;
   if (secondsOpt->count()) o.seconds = seconds;
   if (seedOpt->count()) o.seed = seed;
+  if (autopilot) zep::useAutopilot(o);
 
   if (!headless) {
     zep::sdl::WindowOptions w;

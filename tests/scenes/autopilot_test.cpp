@@ -1,7 +1,7 @@
 // The autopilot: it wins a parking level it was never tuned on by touching only the
 // on-screen controls, and what it touched, recorded as an input script, replays through
 // the runner to the same run, pose for pose.
-#include "engine/backend/headless/autopilot.h"
+#include "tools/autopilot.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST(Autopilot, ItsRecordingReplaysThroughTheRunnerToTheSameRun) {
     const std::string recording = (scratch / (std::string(level) + ".txt")).string();
     zep::RunOptions o;
     o.scene = level;
-    o.autopilot = true;
+    zep::useAutopilot(o);
     o.recordPath = recording;
     const RunResult driven = runScript(o, "");
     ASSERT_EQ(driven.code, 0) << driven.errors;
@@ -81,7 +81,7 @@ TEST(Autopilot, ItsRecordingReplaysThroughTheRunnerToTheSameRun) {
 TEST(Autopilot, ASceneWithNothingToDriveEndsTheRunAtOnce) {
   zep::RunOptions o;
   o.scene = "runner_fixture";
-  o.autopilot = true;
+  zep::useAutopilot(o);
   const RunResult r = runScript(o, "");
   ASSERT_EQ(r.code, 0) << r.errors;
   EXPECT_LE(r.report["frame"].get<int>(), 2);

@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include "engine/app/app.h"
-#include "engine/backend/headless/autopilot.h"
 #include "engine/backend/headless/input_probe.h"
 #include "engine/backend/headless/input_recorder.h"
 #include "engine/backend/headless/input_script.h"
@@ -111,7 +110,7 @@ int framesToRun(const RunOptions& o, int scriptLastFrame) {
     const double n = std::ceil(*o.seconds / static_cast<double>(o.dt) - 1e-6);
     return static_cast<int>(std::clamp(n, 1.0, 1e9));
   }
-  if (o.autopilot) return kAutopilotFrameLimit;
+  if (o.inputSource) return kSourceFrameLimit;
   return std::max(1, scriptLastFrame + 1);
 }
 
@@ -120,9 +119,9 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     err << "zepholt: --dt must be a positive number of seconds\n";
     return 2;
   }
-  if (o.autopilot && !o.inputPath.empty()) {
-    err << "zepholt: --autopilot and --input cannot be used together: the autopilot makes the "
-           "input\n";
+  if (o.inputSource && !o.inputPath.empty()) {
+    err << "zepholt: " << o.inputSourceFlag
+        << " and --input cannot be used together: it makes the input\n";
     return 2;
   }
   InputScript script;
@@ -198,11 +197,11 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   const ScriptPlayer::ElementLocator locate = [&app, w, h](std::string_view path) {
     return elementCentre(app, path, w, h);
   };
-  std::optional<Autopilot> pilot;
-  if (o.autopilot) pilot.emplace(app);
+  std::unique_ptr<InputSource> pilot;
+  if (o.inputSource) pilot = o.inputSource(app);
   InputRecorder recorder;
   if (!o.recordPath.empty()) {
-    recorder.addComment("recorded " + std::string(o.autopilot ? "from the autopilot" : "run") +
+    recorder.addComment("recorded " + (pilot ? "from " + pilot->name() : std::string("run")) +
                         " on scene " + scene + ", screen " + std::to_string(w) + "x" +
                         std::to_string(h) + ", dt " + exactNumber(o.dt));
     recorder.addComment("replay: zepholt --headless --scene " + scene + " --screen " +
@@ -258,16 +257,7 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!kept.empty()) to << ", last: " << kept.back();
     to << "\n";
     if (app.device().quitRequested()) to << "the game quit\n";
-    if (pilot) {
-      to << "autopilot: " << pilot->course().summary;
-      if (pilot->cargoTracked())
-        to << "; closest a load came to the edge of the bed: "
-           << app.numberFormat().format(pilot->closestCargoMargin()) << " m";
-      if (pilot->course().trailer)
-        to << "; widest angle between truck and trailer: "
-           << app.numberFormat().format(pilot->widestTrailerAngle()) << " degrees";
-      to << "\n";
-    }
+    if (pilot) pilot->summarise(to);
   }
   if (!sceneFault.empty()) {
     err << "zepholt: frame " << (app.time().frameCount() - 1) << ": " << sceneFault << "\n";

@@ -10,6 +10,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,21 @@
 namespace zep {
 
 class App;
+struct FrameInput;
+
+// A player of the caller's own that makes a run's input instead of an input script (the
+// game's autopilot, say): asked for each frame's input in order, from frame 0.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  virtual void fill(int frame, FrameInput& out) = 0;
+  // Finished: a run without frames or seconds ends before the next frame.
+  virtual bool done() const = 0;
+  // What it is, for the recording's header: "the autopilot".
+  virtual std::string name() const = 0;
+  // Its lines for --summary, each ending in a newline; none by default.
+  virtual void summarise(std::ostream& to) const { (void)to; }
+};
 
 struct RunOptions {
   std::string scene;  // empty: the first of firstScreens that exists, else the first by name
@@ -43,14 +59,15 @@ struct RunOptions {
   bool summary = false;    // a few human-readable lines at the end (on `err` if the report
                            // goes to `out`)
   std::string contentDir;  // empty: the build's content folder
-  // Drive the level through its on-screen controls (autopilot.h) instead of a script.
-  // Without frames or seconds the run lasts until the level run has ended and a second
-  // has passed, at most kAutopilotFrameLimit frames.
-  bool autopilot = false;
+  // Made once the first scene is loaded: the run's input instead of a script. Without
+  // frames or seconds the run lasts until the source is done, at most kSourceFrameLimit
+  // frames. `inputSourceFlag` names it in messages ("--autopilot").
+  std::function<std::unique_ptr<InputSource>(App&)> inputSource;
+  std::string inputSourceFlag = "an input source";
   std::string recordPath;  // write the run's input as an input script; empty: none
 };
 
-constexpr int kAutopilotFrameLimit = 60 * 60 * 10;
+constexpr int kSourceFrameLimit = 60 * 60 * 10;
 
 // Value checks shared with the command line; false with `why` set when malformed.
 bool parseScreenSize(std::string_view text, int& width, int& height, std::string& why);
@@ -64,7 +81,7 @@ std::string chooseFirstScene(App& app, const RunOptions& options, std::ostream& 
 // The centre of the screen element (UiImage, else UiText) on the object at `path`.
 std::optional<glm::vec2> elementCentre(App& app, std::string_view path, int width, int height);
 
-// How many frames a run plays (at least one; for the autopilot, at most).
+// How many frames a run plays (at least one; for an input source, at most).
 int framesToRun(const RunOptions& options, int scriptLastFrame);
 
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);

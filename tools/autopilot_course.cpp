@@ -1,4 +1,4 @@
-#include "engine/backend/headless/autopilot_course.h"
+#include "tools/autopilot_course.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,10 +1,12 @@
-#include "engine/backend/headless/autopilot.h"
+#include "tools/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/trigonometric.hpp>
+#include <memory>
+#include <ostream>
 
 #include "engine/app/app.h"
 #include "engine/physics/primitive_colliders.h"
@@ -91,6 +93,22 @@ void Autopilot::fill(int frame, FrameInput& out) {
     done_ = true;
   }
   pad_.write(out.touches);
+}
+
+void useAutopilot(RunOptions& o) {
+  o.inputSource = [](App& app) { return std::make_unique<Autopilot>(app); };
+  o.inputSourceFlag = "--autopilot";
+}
+
+void Autopilot::summarise(std::ostream& to) const {
+  to << "autopilot: " << course_.summary;
+  if (cargoTracked())
+    to << "; closest a load came to the edge of the bed: "
+       << app_.numberFormat().format(closestCargoMargin()) << " m";
+  if (course_.trailer)
+    to << "; widest angle between truck and trailer: "
+       << app_.numberFormat().format(widestTrailerAngle()) << " degrees";
+  to << "\n";
 }
 
 float Autopilot::accelLimit() const {

@@ -22,22 +22,27 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/headless/autopilot_course.h"
 #include "engine/backend/headless/finger_pad.h"
+#include "engine/backend/headless/headless_runner.h"
+#include "tools/autopilot_course.h"
 
 namespace zep {
 
 class App;
 struct FrameInput;
 
-class Autopilot {
+class Autopilot : public InputSource {
  public:
   explicit Autopilot(App& app);
 
   // Writes frame `frame`'s touches into `out.touches` (frame 0 first, then in order). The
   // course is read again whenever the scene has changed.
-  void fill(int frame, FrameInput& out);
-  bool done() const { return done_; }
+  void fill(int frame, FrameInput& out) override;
+  bool done() const override { return done_; }
+  std::string name() const override { return "the autopilot"; }
+  // What it aimed for, how near the loads came to the bed's edge and the trailer to a
+  // jackknife.
+  void summarise(std::ostream& to) const override;
   const AutopilotCourse& course() const { return course_; }
 
   // The closest any load came to the edge of the vehicle's bed, in metres (negative: it
@@ -78,5 +83,8 @@ class Autopilot {
   std::vector<glm::vec3> path_;  // the vehicle's start, then the course's path
   const bool* gameEnded_ = nullptr;
 };
+
+// Makes a run's input come from the autopilot (`--autopilot`).
+void useAutopilot(RunOptions& options);
 
 }  // namespace zep
