@@ -8,11 +8,11 @@ void TextureRegistry::add(std::string name, Image image) {
 
 Texture TextureRegistry::load(std::string_view name) {
   auto it = images_.find(name);
-  if (it == images_.end()) {
-    std::shared_ptr<const Image> found = loader_ ? loader_(name) : nullptr;
-    if (!found) return Texture();
-    it = images_.emplace(std::string(name), std::move(found)).first;
-  }
+  // A name the loader could not give is remembered as such, so a scene asking for it
+  // every frame neither searches the disk again nor repeats the complaint in the log.
+  if (it == images_.end())
+    it = images_.emplace(std::string(name), loader_ ? loader_(name) : nullptr).first;
+  if (!it->second) return Texture();
   return Texture(std::string(name), it->second);
 }
 

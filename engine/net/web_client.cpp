@@ -1,18 +1,16 @@
 #include "engine/net/web_client.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "engine/render/image_file.h"
+
 namespace zep {
 namespace {
-
-// Pictures larger than this on a side are refused before any pixel memory is taken.
-constexpr int kMaxImageSide = 8192;
 
 struct Transfer {
   std::shared_ptr<WebRequest> request;
@@ -44,34 +42,6 @@ bool isLoopbackUrl(const std::string& url) {
   if (host.rfind("127.", 0) != 0) return false;
   return std::all_of(host.begin(), host.end(),
                      [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
-}
-
-bool decodeImage(const std::string& bytes, Image& out) {
-  if (bytes.empty()) return false;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return false;
-  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-  if (!loaded) return false;
-  bool ok = false;
-  if (loaded->w > 0 && loaded->h > 0 && loaded->w <= kMaxImageSide && loaded->h <= kMaxImageSide) {
-    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0)) {
-      out.width = rgba->w;
-      out.height = rgba->h;
-      out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-      const size_t row = static_cast<size_t>(out.width) * 4;
-      SDL_LockSurface(rgba);
-      for (int y = 0; y < out.height; ++y) {
-        const auto* src =
-            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-        std::memcpy(out.rgba.data() + static_cast<size_t>(out.height - 1 - y) * row, src, row);
-      }
-      SDL_UnlockSurface(rgba);
-      SDL_FreeSurface(rgba);
-      ok = true;
-    }
-  }
-  SDL_FreeSurface(loaded);
-  return ok;
 }
 
 WebClient::WebClient() {
@@ -158,10 +128,12 @@ void WebClient::run() {
       r.error_ = "HTTP/1.1 " + std::to_string(r.status_);
     } else if (r.kind_ == WebRequest::Kind::Image) {
       auto image = std::make_shared<Image>();
-      if (decodeImage(r.body_, *image))
+      std::string why;
+      if (decodePicture(r.body_, *image, why))
         r.image_ = std::move(image);
       else
-        r.error_ = "Body is not a picture";
+        r.error_ = "Picture refused: " + why;
+      r.body_.clear();  // the pixels are what is wanted; the bytes may be megabytes
     }
     curl_multi_remove_handle(multi, t->easy);
     curl_easy_cleanup(t->easy);

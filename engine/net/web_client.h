@@ -48,9 +48,6 @@ class WebRequest {
   std::shared_ptr<const Image> image_;
 };
 
-// Decodes PNG, JPEG or any format SDL_image reads into rows bottom to top; false otherwise.
-bool decodeImage(const std::string& bytes, Image& out);
-
 class WebClient {
  public:
   WebClient();

@@ -7,6 +7,7 @@
 
 #include "engine/render/png_encode.h"
 #include "support/loopback_server.h"
+#include "support/picture_bombs.h"
 
 namespace zep {
 namespace {
@@ -54,6 +55,9 @@ class WebClientTest : public ::testing::Test {
     server.http().Get("/pic.png", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(png, "image/png");
     });
+    server.http().Get("/bomb.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(test::bombPng(30000, 30000), "image/png");
+    });
   }
   test::LoopbackServer server;
   std::string png = pngBytes(3, 2);
@@ -77,8 +81,12 @@ TEST_F(WebClientTest, TextBodyStatusAndErrors) {
 TEST_F(WebClientTest, PictureIsDecodedOnTheWorkerAndNonPicturesFail) {
   auto pic = client.getImage(server.url("/pic.png"));
   auto text = client.getImage(server.url("/feed"));
+  auto bomb = client.getImage(server.url("/bomb.png"));
   pollUntilDone(*pic);
   pollUntilDone(*text);
+  pollUntilDone(*bomb);
+  EXPECT_EQ(bomb->image(), nullptr);
+  EXPECT_NE(bomb->error().find("30000x30000 pixels"), std::string::npos) << bomb->error();
   ASSERT_EQ(pic->error(), "");
   ASSERT_NE(pic->image(), nullptr);
   EXPECT_EQ(pic->image()->width, 3);

@@ -17,6 +17,7 @@
 #include "game/ads/tanitim.h"
 #include "support/harness.h"
 #include "support/loopback_server.h"
+#include "support/picture_bombs.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ struct PromotionFixture {
     });
     server.http().Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("not a picture", "image/png");
+    });
+    server.http().Get("/bomb.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(zep::test::bombPng(30000, 30000), "image/png");
     });
     auto& web = h.app().device().webSettings();
     web.promotionServer = server.url("");
@@ -211,12 +215,16 @@ TEST(Promotion, ShortOrFailedFeedsBringTheMenuBack) {
 }
 
 TEST(Promotion, PictureThatFailsKeepsTheOldOneAndStillOffersClose) {
-  PromotionFixture f;
-  f.feed = "m," + f.server.url("/broken.png") + ",com.promo,hayir";
-  f.open();
-  f.settle();
-  EXPECT_EQ(f.picture().texture(), f.initial);
-  EXPECT_NE(f.closeButton(), nullptr);
+  // Bytes that are no picture, and a small file claiming 30000x30000 pixels.
+  for (const char* path : {"/broken.png", "/bomb.png"}) {
+    PromotionFixture f;
+    f.feed = "m," + f.server.url(path) + ",com.promo,hayir";
+    f.open();
+    f.settle();
+    EXPECT_EQ(f.picture().texture(), f.initial) << path;
+    EXPECT_NE(f.closeButton(), nullptr) << path;
+    EXPECT_EQ(f.h.app().log().count("the promotion picture did not load"), 1u) << path;
+  }
 }
 
 TEST(Promotion, AntiCacheQueryHasTwoHalvesInRange) {
