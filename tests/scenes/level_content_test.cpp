@@ -5,6 +5,7 @@
 // the last level once the progress view has started ends the campaign.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "engine/backend/headless/input_script.h"
@@ -85,6 +86,25 @@ TEST(LevelContent, WinningTheLastLevelOnceTheProgressViewHasStartedEndsTheCampai
   EXPECT_EQ(m.app().prefs().getString("level21star"), "3");
   EXPECT_FALSE(m.app().prefs().hasKey("level22"));
   EXPECT_EQ(LevelManager::nextLevel, 22);
+}
+
+// The description line under the task speaks the player's language: Turkish for "tr", English
+// for every other choice (the entry screens offer four).
+TEST(LevelContent, TheLevelDescriptionShowsInThePlayersLanguage) {
+  for (int n = 1; n <= 4; ++n) {
+    const std::string scene = "level_" + std::to_string(n);
+    std::map<std::string, std::string> shown;
+    for (const char* dil : {"eng", "tr", "ru"}) {
+      zep::AppConfig config = zep::test::testConfig();
+      scenes_test::ContentHarness m(scene, config);
+      m.app().prefs().setString("dil", dil);
+      m.h.frame();
+      shown[dil] = m.text("Level/Canvas/Description");
+    }
+    EXPECT_FALSE(shown["eng"].empty()) << scene;
+    EXPECT_NE(shown["tr"], shown["eng"]) << scene;
+    EXPECT_EQ(shown["ru"], shown["eng"]) << scene;
+  }
 }
 
 }  // namespace
