@@ -14,6 +14,7 @@
 #include "engine/physics/wheel_contact.h"
 #include "engine/ui/ui_image.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/levelflow/level_manager.h"
 
 namespace zep {
 
@@ -54,11 +55,7 @@ glm::vec2 centreOf(const UiImage* image, int w, int h) { return image->screenRec
 
 }  // namespace
 
-Autopilot::Autopilot(App& app) : app_(app) {
-  for (const StaticDesc& s : StaticRegistry::all())
-    if (s.name == "LevelManager.gameEnded" && s.type->kind == FieldKind::Bool)
-      gameEnded_ = static_cast<const bool*>(s.address);
-}
+Autopilot::Autopilot(App& app) : app_(app) {}
 
 void Autopilot::bind() {
   course_ = AutopilotCourse::read(app_);
@@ -83,7 +80,7 @@ void Autopilot::fill(int frame, FrameInput& out) {
   if (frame == 0 || app_.scenesLoaded().size() != scenesSeen_) bind();
   pad_.beginFrame();
   if (course_.car && course_.goal != AutopilotCourse::Goal::None && !done_) {
-    if (gameEnded_ && *gameEnded_) {
+    if (game::levelflow::LevelManager::gameEnded) {
       pad_.releaseAll();
       done_ = ++endedFrames_ > 60;
     } else {
@@ -268,7 +265,9 @@ float Autopilot::obstacleSpeed(float speed) {
   // changes nothing in the world. Boxes out of reach are not looked at.
   const glm::vec3 up = t.up();
   float v = 1e9f;
-  for (const BoxCollider* box : course_.movers) {
+  for (const Ref<BoxCollider>& ref : course_.movers) {
+    const BoxCollider* box = ref.tryGet();
+    if (!box) continue;
     const Transform& bt = box->transform();
     const glm::vec3 scaled = box->size * bt.lossyScale();
     const float size = glm::length(scaled);
@@ -334,9 +333,9 @@ void Autopilot::pedals(float speed, float target, float dt) {
     else if (!r.contains(pad_.position(finger)))
       pad_.moveTo(finger, r.center());  // the button moved (a new layout): slide after it
   };
-  set(kThrottleFinger, course_.throttle, throttle);
-  set(kBrakeFinger, course_.brake, brake);
-  set(kHandbrakeFinger, course_.handbrake, atRest && std::abs(speed) < 0.05f);
+  set(kThrottleFinger, course_.throttle.tryGet(), throttle);
+  set(kBrakeFinger, course_.brake.tryGet(), brake);
+  set(kHandbrakeFinger, course_.handbrake.tryGet(), atRest && std::abs(speed) < 0.05f);
 }
 
 void Autopilot::shift(bool pulling) {
@@ -363,11 +362,11 @@ void Autopilot::shift(bool pulling) {
   const float top = drive->maxRpm();
   UiImage* button = nullptr;
   if (gear < first)
-    button = course_.gearUp;
+    button = course_.gearUp.tryGet();
   else if (pulling && gear < drive->lastGear() && roadRpm(gear) > 0.85f * top)
-    button = course_.gearUp;
+    button = course_.gearUp.tryGet();
   else if (gear > first && roadRpm(gear) < 0.4f * top)
-    button = course_.gearDown;
+    button = course_.gearDown.tryGet();
   if (!button) return;
   pad_.press(kGearFinger, centreOf(button, w, h));
   gearTapFrames_ = 20;
@@ -396,7 +395,7 @@ void Autopilot::steerTo(float wheelAngle, int screenHeight) {
 }
 
 void Autopilot::trackCargo() {
-  if (const SceneObject* trailer = course_.trailer) {
+  if (const SceneObject* trailer = course_.trailer.tryGet()) {
     const glm::vec3 a = unit(flat(course_.car->transform().forward()));
     const glm::vec3 b = unit(flat(trailer->transform().forward()));
     const float angle = glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
@@ -408,7 +407,9 @@ void Autopilot::trackCargo() {
   if (!bed) return;
   const Transform& t = car.transform();
   const glm::vec3 half = bed->size * 0.5f;
-  for (const SceneObject* load : course_.cargo) {
+  for (const Ref<SceneObject>& ref : course_.cargo) {
+    const SceneObject* load = ref.tryGet();
+    if (!load) continue;
     const glm::vec3 d = load->transform().position() - (t.position() + t.rotation() * bed->center);
     const float x = glm::dot(d, t.right()), z = glm::dot(d, t.forward());
     const float margin = std::min(half.x - std::abs(x), half.z - std::abs(z));

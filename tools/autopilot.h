@@ -13,7 +13,7 @@
 // go against that target with the acceleration kept within what the cargo bears; gears
 // shifted up near the top of the rev range and down near its foot. Moving things across
 // the way (a box on a kinematic body, such as a barrier arm, in the way ahead) make it wait.
-// When the level run ends (the game's static "LevelManager.gameEnded") it lifts every
+// When the level run ends (LevelManager::gameEnded) it lifts every
 // finger and, a second later, is done.
 #pragma once
 
@@ -81,7 +81,6 @@ class Autopilot : public InputSource {
   float trailerAngle_ = 0;
   int screenWidth_ = 1280, screenHeight_ = 720;
   std::vector<glm::vec3> path_;  // the vehicle's start, then the course's path
-  const bool* gameEnded_ = nullptr;
 };
 
 // Makes a run's input come from the autopilot (`--autopilot`).

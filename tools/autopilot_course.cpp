@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <optional>
 
 #include "engine/app/app.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/scene_io/field_writer.h"
-#include "engine/ui/ui_image.h"
-#include "engine/vehicle/car_controller.h"
+#include "game/driving/mobile_car_controller.h"
+#include "game/goals/k_yeredustu.h"
+#include "game/goals/parking_manager.h"
+#include "game/goals/trigger_front_back.h"
+#include "game/goals/yukbindir.h"
+#include "game/goals/yukbindirtoplu.h"
 
 namespace zep {
 
@@ -24,29 +27,20 @@ void eachObject(const App& app, const std::function<void(SceneObject&)>& visit) 
   for (const auto& root : app.roots()) walk(*root);
 }
 
-// The first active object (depth-first, scene order) carrying a component of one of the
-// named types.
-Component* findComponent(const App& app, std::initializer_list<std::string_view> types) {
+// The first component of one of the types Ts on an active object (depth-first, scene
+// order; on one object the first type listed wins).
+template <class... Ts>
+Component* findComponent(const App& app) {
   Component* found = nullptr;
   eachObject(app, [&](SceneObject& o) {
     if (found || !o.activeInHierarchy()) return;
-    for (std::string_view t : types)
-      if (Component* c = o.getComponent(t)) {
-        found = c;
-        return;
-      }
+    ((found = found ? found : static_cast<Component*>(o.getComponent<Ts>())), ...);
   });
   return found;
 }
 
-void* fieldAddress(Component& c, const FieldDesc& d) { return d.in(c.type().self(c)); }
-
-UiImage* buttonImage(App& app, const nlohmann::ordered_json& fields, const char* name) {
-  const auto it = fields.find(name);
-  if (it == fields.end() || !it->is_object() || !(*it)["texture"].is_string()) return nullptr;
-  SceneObject* o = app.findPath((*it)["texture"].get<std::string>());
-  return o ? o->getComponent<UiImage>() : nullptr;
-}
+using Button = std::optional<game::driving::MobileCarController::TouchButton>;
+Ref<UiImage> buttonImage(const Button& button) { return button ? button->texture : nullptr; }
 
 glm::vec3 flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 
@@ -66,21 +60,20 @@ AutopilotCourse AutopilotCourse::read(App& app) {
     c.summary = "no vehicle on the vehicle package in this scene";
     return c;
   }
-  const auto fields = writeComponent(*c.car)["fields"];
-  c.throttle = buttonImage(app, fields, "throttleButton");
-  c.brake = buttonImage(app, fields, "brakeButton");
-  c.handbrake = buttonImage(app, fields, "handbrakeButton");
-  c.gearUp = buttonImage(app, fields, "gearUpButton");
-  c.gearDown = buttonImage(app, fields, "gearDownButton");
-  if ((c.wheel = findComponent(app, {"kontrolmobile"}))) {
-    c.wheelRect = c.wheel->type().findField("wheelPosition");
-    c.wheelAngle = c.wheel->type().findField("angle");
+  if (const auto* mobile = dynamic_cast<const game::driving::MobileCarController*>(c.car.get())) {
+    c.throttle = buttonImage(mobile->throttleButton);
+    c.brake = buttonImage(mobile->brakeButton);
+    c.handbrake = buttonImage(mobile->handbrakeButton);
+    c.gearUp = buttonImage(mobile->gearUpButton);
+    c.gearDown = buttonImage(mobile->gearDownButton);
   }
+  c.wheel =
+      static_cast<game::driving::kontrolmobile*>(findComponent<game::driving::kontrolmobile>(app));
   c.reference = &c.car->object();
 
   // Cargo and how much grip it has on the bed.
   eachObject(app, [&](SceneObject& o) {
-    if (!o.activeInHierarchy() || !o.getComponent("k_yeredustu")) return;
+    if (!o.activeInHierarchy() || !o.getComponent<game::goals::k_yeredustu>()) return;
     c.cargo.push_back(&o);
     if (const Collider* col = o.getComponent<Collider>())
       c.cargoFriction =
@@ -103,18 +96,13 @@ AutopilotCourse AutopilotCourse::read(App& app) {
 
   const glm::vec3 start = flat(c.car->transform().position());
   const glm::vec3 from = c.path.empty() ? start : c.path.back();
-  if (Component* bay = findComponent(app, {"ParkingManager"})) {
+  if (Component* bay = findComponent<game::goals::ParkingManager>(app)) {
     glm::vec3 front{0}, back{0};
     int found = 0;
     eachObject(app, [&](SceneObject& o) {
-      const Component* t = o.getComponent("TriggerFrontBack");
-      if (!t) return;
-      const FieldDesc* kind = t->type().findField("triggerType");
-      const FieldDesc* manager = t->type().findField("manager");
-      if (!kind || !manager) return;
-      auto& self = const_cast<Component&>(*t);
-      if (manager->type->getComponent(fieldAddress(self, *manager)) != bay) return;
-      const bool isFront = kind->type->getEnum(fieldAddress(self, *kind)) == 0;
+      const auto* t = o.getComponent<game::goals::TriggerFrontBack>();
+      if (!t || t->manager.tryGet() != bay) return;
+      const bool isFront = t->triggerType == game::goals::TriggerType::Front;
       (isFront ? front : back) = flat(o.transform().position());
       found |= isFront ? 1 : 2;
     });
@@ -138,7 +126,7 @@ AutopilotCourse AutopilotCourse::read(App& app) {
   }
   if (c.goal == Goal::None) {
     SceneObject* target = nullptr;
-    if (Component* zone = findComponent(app, {"yukbindir", "yukbindirtoplu"})) {
+    if (Component* zone = findComponent<game::goals::yukbindir, game::goals::yukbindirtoplu>(app)) {
       target = &zone->object();
       c.goal = Goal::Zone;
     } else if ((target = app.find("WinPoint"))) {
@@ -159,13 +147,13 @@ AutopilotCourse AutopilotCourse::read(App& app) {
 }
 
 Rect AutopilotCourse::wheelSquare() const {
-  if (!wheel || !wheelRect) return {};
-  return *static_cast<const Rect*>(fieldAddress(*wheel, *wheelRect));
+  const auto* w = wheel.tryGet();
+  return w ? w->wheelPosition : Rect{};
 }
 
 float AutopilotCourse::wheelAngleNow() const {
-  if (!wheel || !wheelAngle) return 0;
-  return *static_cast<const float*>(fieldAddress(*wheel, *wheelAngle));
+  const auto* w = wheel.tryGet();
+  return w ? w->angle : 0;
 }
 
 }  // namespace zep
