@@ -19,14 +19,16 @@ constexpr float kZoneStart = 40.0f - 7.0f;  // the loading zone spans z 33..47
 constexpr float kLoadHalf = 0.4f;
 
 struct CargoLevel : scenes_test::ContentHarness {
-  glm::vec2 gas;
+  glm::vec2 gas, brake;
   std::vector<zep::SceneObject*> loads;
   std::vector<std::string> counts;  // every text the counter showed, in order
   std::vector<int> arrivals;        // the frame each load first reached into the zone
   int frame = 0, ended = -1;
 
   explicit CargoLevel(const std::string& level)
-      : ContentHarness(level), gas(image("Controls/Gas").screenRect(h.width, h.height).center()) {
+      : ContentHarness(level),
+        gas(image("Controls/Gas").screenRect(h.width, h.height).center()),
+        brake(image("Controls/Brake").screenRect(h.width, h.height).center()) {
     for (const auto& root : app().roots())
       if (root->name().rfind("yuk", 0) == 0) loads.push_back(root.get());
     arrivals.assign(loads.size(), -1);
@@ -50,6 +52,17 @@ struct CargoLevel : scenes_test::ContentHarness {
     h.touchEnd(0);
     step();
   }
+  // The zone lies in a dead end: drive on until the truck's middle is `brakeAt` metres up
+  // the road, then stand on the brake until it stops in the zone.
+  void driveInAndStop(float brakeAt) {
+    h.touchBegin(0, gas);
+    for (int i = 0; i < 60 * kFps && h.object("Truck").transform().position().z < brakeAt; ++i)
+      step();
+    h.touchMove(0, brake);
+    step(5 * kFps);
+    h.touchEnd(0);
+    step();
+  }
   int lastArrival() const {
     int last = -1;
     for (int a : arrivals) {
@@ -63,8 +76,7 @@ struct CargoLevel : scenes_test::ContentHarness {
 TEST(CargoLevelScene, NumberedLoadsCountOnceEachAndWinThreeSecondsAfterTheLast) {
   CargoLevel c("level_3");
   c.step(10);
-  c.gasFor(900);
-  c.step(4 * kFps);
+  c.driveInAndStop(35);
   ASSERT_EQ(c.loads.size(), 3u);
   ASSERT_GE(c.lastArrival(), 0) << "the loads never reached the zone";
   EXPECT_EQ(c.counts, (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3"}));
@@ -83,8 +95,7 @@ TEST(CargoLevelScene, IdenticalLoadsWinOnTheThirdArrivalWithTheCountAtTwo) {
     c.gasFor(20);
     c.step(19);
   }
-  c.gasFor(900);
-  c.step(4 * kFps);
+  c.driveInAndStop(35);
   ASSERT_GE(c.lastArrival(), 0) << "the loads never reached the zone";
   EXPECT_EQ(c.counts, (std::vector<std::string>{"0/3", "1/3", "2/3"}));
   ASSERT_GE(c.ended, 0);
