@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/app/app.h"
-#include "engine/backend/headless/headless_runner.h"
-#include "engine/backend/sdl/window_runner.h"
+#include "backends/headless/headless_runner.h"
+#include "backends/window/window_runner.h"
 #include "tools/autopilot.h"
 
 namespace {

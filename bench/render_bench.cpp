@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/app/app.h"
-#include "engine/backend/sdl/sdl_window.h"
+#include "backends/window/sdl_window.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/scene_io/scene_loader.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/backend/headless/input_script.h"
+#include "backends/runner/input_script.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

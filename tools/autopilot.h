@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/headless/finger_pad.h"
-#include "engine/backend/headless/headless_runner.h"
+#include "backends/runner/finger_pad.h"
+#include "backends/runner/run_options.h"
 #include "tools/autopilot_course.h"
 
 namespace zep {

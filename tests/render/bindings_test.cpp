@@ -1,6 +1,6 @@
 // Key and pad bindings: the file's lines, faults with their line numbers, a player's file
 // over the defaults, and the fingers they hold on the truck's controls.
-#include "engine/backend/sdl/bindings.h"
+#include "backends/window/bindings.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "engine/app/app.h"
-#include "engine/backend/sdl/event_translator.h"
+#include "backends/window/event_translator.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "support/harness.h"

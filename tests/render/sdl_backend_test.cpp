@@ -1,6 +1,6 @@
 // The window's side of the platform seam: it shows what the frame left and reads the
 // picture back, and hands only web and store links to the desktop.
-#include "engine/backend/sdl/sdl_backend.h"
+#include "backends/window/sdl_backend.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "engine/app/app.h"
-#include "engine/backend/headless/input_script.h"
-#include "engine/backend/sdl/event_translator.h"
+#include "backends/runner/input_script.h"
+#include "backends/window/event_translator.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "support/harness.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
-#include "engine/backend/headless/headless_runner.h"
+#include "backends/headless/headless_runner.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "engine/backend/headless/input_script.h"
+#include "backends/runner/input_script.h"
 #include "engine/render/image_file.h"
 #include "game/levelflow/game_manager.h"
 #include "game/levelflow/level_manager.h"

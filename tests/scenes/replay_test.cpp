@@ -8,7 +8,7 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/backend/headless/input_script.h"
+#include "backends/runner/input_script.h"
 #include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
 

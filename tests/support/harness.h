@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/app/app.h"
-#include "engine/backend/headless/finger_pad.h"
+#include "backends/runner/finger_pad.h"
 
 namespace zep::test {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/app.h"
-#include "engine/backend/headless/input_probe.h"
-#include "engine/backend/headless/input_script.h"
+#include "backends/runner/input_probe.h"
+#include "backends/runner/input_script.h"
 #include "support/harness.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // Input recordings: what the recorder writes plays back, through the script player, as the
 // very input it was given, frame by frame — touches in their order with their phases and
 // exact positions, the pointer, buttons, scroll, axes, keys and text.
-#include "engine/backend/headless/input_recorder.h"
+#include "backends/runner/input_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/backend/headless/finger_pad.h"
-#include "engine/backend/headless/input_script.h"
+#include "backends/runner/finger_pad.h"
+#include "backends/runner/input_script.h"
 
 namespace {
 

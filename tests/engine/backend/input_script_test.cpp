@@ -1,6 +1,6 @@
 // Input scripts: what each kind of line puts into which frame's input, and the faults a
 // script is refused for, each naming its line.
-#include "engine/backend/headless/input_script.h"
+#include "backends/runner/input_script.h"
 
 #include <gtest/gtest.h>
 

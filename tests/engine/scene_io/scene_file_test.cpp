@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
-#include "engine/backend/headless/input_probe.h"
+#include "backends/runner/input_probe.h"
 #include "engine/scene_io/field_writer.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/scene_io/scene_templates.h"

@@ -10,7 +10,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "engine/backend/headless/headless_runner.h"
+#include "backends/runner/run_options.h"
 
 namespace zep::sdl {
 

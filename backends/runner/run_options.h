@@ -1,9 +1,7 @@
-// The scripted headless run behind `zepholt --headless`: builds an App, writes the given
-// preference records, loads a scene, plays a number of frames at a fixed frame time with
-// input from a script, and writes the report (run_report.h). Every fault the caller can fix
-// — a bad option value, script line, scene (the first one or one the game loads during the
-// run), or an unwritable report — is one message on `err` and exit code 2; a completed run
-// is 0. The runner knows no scene names: the caller says which scenes are the first screen.
+// What a run is asked to do, whichever backend plays it: the scene, the screen, the
+// preference records, the frames, the input (a script, or an InputSource of the caller's),
+// the report, the log and the summary — and the value checks the command line shares. The
+// runner knows no scene names: the caller says which scenes are the first screen.
 #pragma once
 
 #include <cstdint>
@@ -83,7 +81,5 @@ std::optional<glm::vec2> elementCentre(App& app, std::string_view path, int widt
 
 // How many frames a run plays (at least one; for an input source, at most).
 int framesToRun(const RunOptions& options, int scriptLastFrame);
-
-int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace zep

@@ -1,4 +1,4 @@
-#include "engine/backend/headless/finger_pad.h"
+#include "backends/runner/finger_pad.h"
 
 #include <algorithm>
 

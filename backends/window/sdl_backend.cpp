@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/sdl_backend.h"
+#include "backends/window/sdl_backend.h"
 
 #include <SDL.h>
 

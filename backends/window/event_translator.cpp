@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/event_translator.h"
+#include "backends/window/event_translator.h"
 
 #include <SDL.h>
 

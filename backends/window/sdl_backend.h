@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "backends/window/sdl_window.h"
 #include "engine/app/platform_backend.h"
-#include "engine/backend/sdl/sdl_window.h"
 #include "engine/device/url_handler.h"
 
 namespace zep::al {

@@ -1,9 +1,9 @@
-#include "engine/backend/headless/input_recorder.h"
+#include "backends/runner/input_recorder.h"
 
 #include <charconv>
 #include <fstream>
 
-#include "engine/backend/headless/input_script.h"
+#include "backends/runner/input_script.h"
 
 namespace zep {
 

@@ -1,4 +1,4 @@
-#include "engine/backend/headless/run_report.h"
+#include "backends/runner/run_report.h"
 
 #include <fstream>
 #include <ostream>

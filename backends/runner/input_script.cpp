@@ -1,4 +1,4 @@
-#include "engine/backend/headless/input_script.h"
+#include "backends/runner/input_script.h"
 
 #include <algorithm>
 #include <charconv>

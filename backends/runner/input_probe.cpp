@@ -1,7 +1,7 @@
-#include "engine/backend/headless/input_probe.h"
+#include "backends/runner/input_probe.h"
 
+#include "backends/runner/input_script.h"
 #include "engine/app/app.h"
-#include "engine/backend/headless/input_script.h"
 #include "engine/ui/ui_text.h"
 
 namespace zep {

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/bindings.h"
+#include "backends/window/bindings.h"
 
 #include <SDL.h>
 
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/window/event_translator.h"
 #include "engine/app/app.h"
-#include "engine/backend/sdl/event_translator.h"
 #include "engine/ui/ui_image.h"
 
 namespace zep::sdl {

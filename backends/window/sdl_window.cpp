@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/sdl_window.h"
+#include "backends/window/sdl_window.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/window_runner.h"
+#include "backends/window/window_runner.h"
 
 #include <SDL.h>
 #include <sys/resource.h>
@@ -11,17 +11,17 @@
 #include <ostream>
 #include <thread>
 
+#include "backends/runner/input_probe.h"
+#include "backends/runner/input_recorder.h"
+#include "backends/runner/input_script.h"
+#include "backends/runner/run_report.h"
+#include "backends/window/bindings.h"
+#include "backends/window/event_translator.h"
+#include "backends/window/sdl_backend.h"
+#include "backends/window/sdl_window.h"
 #include "engine/ads/ads.h"
 #include "engine/ads/house_ad_network.h"
 #include "engine/app/app.h"
-#include "engine/backend/headless/input_probe.h"
-#include "engine/backend/headless/input_recorder.h"
-#include "engine/backend/headless/input_script.h"
-#include "engine/backend/headless/run_report.h"
-#include "engine/backend/sdl/bindings.h"
-#include "engine/backend/sdl/event_translator.h"
-#include "engine/backend/sdl/sdl_backend.h"
-#include "engine/backend/sdl/sdl_window.h"
 #include "engine/net/web.h"
 #include "engine/render/png_encode.h"
 #include "engine/scene_io/scene_loader.h"

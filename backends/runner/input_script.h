@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/backend/headless/finger_pad.h"
+#include "backends/runner/finger_pad.h"
 #include "engine/input/input.h"
 
 namespace zep {

@@ -1,0 +1,43 @@
+# zepholt_module(): one static library per module folder (engine/CMakeLists.txt says how a
+# folder uses it). ZEPHOLT_INCLUDE_STAGE must be set before a module is declared.
+# Every static module, for programs that must keep each object file: components register
+# themselves from static initialisers and scenes name them only as data.
+set_property(GLOBAL PROPERTY ZEPHOLT_ARCHIVES "")
+set_property(GLOBAL PROPERTY ZEPHOLT_ENGINE_MODULES "")
+
+function(zepholt_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 M "TOOL;BACKEND" "" "LINKS;SOURCES;EXCLUDE")
+  set(target zepholt_${name})
+  if(M_SOURCES)
+    list(TRANSFORM M_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set(sources ${M_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(x ${M_EXCLUDE})
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+    endforeach()
+  endif()
+  # engine/<folder>/x.h is found through a link to this folder only.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(stage ${ZEPHOLT_INCLUDE_STAGE}/${target})
+  get_filename_component(parent ${stage}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${stage}/${folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${stage}/${folder} SYMBOLIC)
+  endif()
+  list(TRANSFORM M_LINKS PREPEND zepholt_)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${stage})
+    target_link_libraries(${target} PUBLIC ${M_LINKS})
+    set_property(GLOBAL APPEND PROPERTY ZEPHOLT_ARCHIVES ${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${stage})
+    target_link_libraries(${target} INTERFACE ${M_LINKS})
+  endif()
+  if(NOT M_TOOL AND NOT M_BACKEND)
+    set_property(GLOBAL APPEND PROPERTY ZEPHOLT_ENGINE_MODULES ${target})
+  endif()
+endfunction()
+
