@@ -8,6 +8,10 @@ ZEP_REGISTER(AudioSource, "AudioSource") {
   f.field("pitch", &AudioSource::pitch);
   f.field("loop", &AudioSource::loop);
   f.field("playOnAwake", &AudioSource::playOnAwake);
+  f.field("spatial", &AudioSource::spatial);
+  f.field("minDistance", &AudioSource::minDistance);
+  f.field("maxDistance", &AudioSource::maxDistance);
+  f.field("muffle", &AudioSource::muffle);
 }
 
 // A copy (a cloned template) starts silent: playing is a state of the live source, not
@@ -18,7 +22,11 @@ AudioSource::AudioSource(const AudioSource& o)
       volume(o.volume),
       pitch(o.pitch),
       loop(o.loop),
-      playOnAwake(o.playOnAwake) {}
+      playOnAwake(o.playOnAwake),
+      spatial(o.spatial),
+      minDistance(o.minDistance),
+      maxDistance(o.maxDistance),
+      muffle(o.muffle) {}
 
 void AudioSource::play() {
   if (clip.empty()) return;

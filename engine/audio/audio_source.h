@@ -8,6 +8,13 @@
 // Headless runs do not know clip lengths, so a clip that does not loop counts as playing
 // until it is stopped. Pitch is a playback-rate factor (1 = as recorded, 2 = an octave
 // up); volume is a gain in 0..1.
+//
+// A `spatial` source is heard from its object's place in the world by a listener on the
+// main camera: full volume out to `minDistance`, quieter beyond it (inverse distance),
+// no quieter past `maxDistance`; pitch never shifts with motion. A source that is not
+// spatial is heard as if at the listener (the player's own machine, screen sounds).
+// `muffle` takes the high frequencies away (0 none, 1 nearly all): a sound heard through
+// a wall or from inside a cab.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +33,10 @@ class AudioSource : public Component {
   float pitch = 1.0f;
   bool loop = false;
   bool playOnAwake = false;  // starts when the source becomes active
+  bool spatial = false;
+  float minDistance = 6.0f;   // metres of full volume
+  float maxDistance = 80.0f;  // metres beyond which it fades no further
+  float muffle = 0.0f;        // 0..1 of the high frequencies taken away
 
   // Starts `clip` from its beginning (again, if it was playing). Nothing happens without a
   // clip.

@@ -216,7 +216,9 @@ bool Gui::button(Rect r, std::string_view text) {
   focusedNow(id, name);
   if (event_.type == GuiEventType::Repaint)
     record("button", r, text, nullptr, skin_.button.fontSize);
-  return clickedNow(id, r);
+  const bool clicked = clickedNow(id, r);
+  clicks_ += clicked;
+  return clicked;
 }
 
 bool Gui::button(Rect r, const Texture& image) {
@@ -226,7 +228,9 @@ bool Gui::button(Rect r, const Texture& image) {
   focusedNow(id, name);
   if (event_.type == GuiEventType::Repaint)
     record("imageButton", r, {}, &image, skin_.button.fontSize);
-  return clickedNow(id, r);
+  const bool clicked = clickedNow(id, r);
+  clicks_ += clicked;
+  return clicked;
 }
 
 void Gui::label(Rect r, std::string_view text) { label(r, text, skin_.label); }

@@ -122,6 +122,8 @@ class Gui {
   const std::vector<GuiDraw>& drawList() const { return lastRepaint_; }
   // Controls recorded so far in the current pass (repaint only).
   const std::vector<GuiDraw>& currentDraws() const { return draws_; }
+  // Buttons clicked since the App began (a game's click sound watches it).
+  std::uint64_t clickCount() const { return clicks_; }
 
  private:
   bool hit(Rect r, glm::vec2 guiPoint) const;
@@ -148,6 +150,7 @@ class Gui {
   // steady GUI allocates nothing.
   std::vector<GuiDraw> draws_, lastRepaint_, spare_;
   std::uint32_t controlCounter_ = 0;
+  std::uint64_t clicks_ = 0;
   // The control the pointer went down in (0: none), the depth it was drawn at, and
   // whether it is a text field (which takes the focus).
   std::uint32_t pressedControl_ = 0;

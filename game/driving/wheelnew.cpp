@@ -5,6 +5,7 @@
 #include "engine/math/euler.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene_io/scene_loader.h"
+#include "game/driving/skid_slip.h"
 
 namespace game::driving {
 
@@ -31,7 +32,7 @@ void wheelnew::update() {
 
   zep::WheelHit ground;
   col.getGroundHit(ground);
-  if (std::abs(ground.sidewaysSlip) > 1.5f && !SlipPrefab.empty()) {
+  if (std::abs(ground.sidewaysSlip) > kSkidSlip && !SlipPrefab.empty()) {
     if (!slipTemplate_) slipTemplate_ = zep::buildTemplate(app(), SlipPrefab);
     zep::SceneObject& mark = app().instantiate(*slipTemplate_);
     mark.transform().setPositionAndRotation(ground.point, glm::quat(1, 0, 0, 0));

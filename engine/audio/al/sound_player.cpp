@@ -1,13 +1,18 @@
 #include "engine/audio/al/sound_player.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/efx.h>
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "engine/app/app.h"
 #include "engine/audio/al/sound_output.h"
+#include "engine/audio/audio_mix.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/image_file.h"
 
 namespace zep::al {
@@ -48,20 +53,47 @@ unsigned makeBuffer(const std::vector<std::int16_t>& samples, int rate) {
   return b;
 }
 
+// Our world is left-handed with +z forward; OpenAL's is right-handed with -z forward.
+// Turning z round keeps left on the left.
+void alVector(ALenum what, ALuint source, glm::vec3 v) { alSource3f(source, what, v.x, v.y, -v.z); }
+
 }  // namespace
+
+struct SoundPlayer::Efx {
+  LPALGENFILTERS gen = nullptr;
+  LPALDELETEFILTERS del = nullptr;
+  LPALFILTERI seti = nullptr;
+  LPALFILTERF setf = nullptr;
+};
 
 SoundPlayer::SoundPlayer(SoundOutput& output, std::string soundsDir)
     : output_(output), soundsDir_(std::move(soundsDir)) {
   if (!output_.open()) return;
   output_.makeCurrent();
   alGenSources(static_cast<ALsizei>(oneShotVoices_.size()), oneShotVoices_.data());
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  alDopplerFactor(0.0f);  // a passing truck keeps its note: pitch belongs to the engine
+  live_.reserve(64);
+  ALCcontext* context = alcGetCurrentContext();
+  ALCdevice* device = context ? alcGetContextsDevice(context) : nullptr;
+  if (device && alcIsExtensionPresent(device, "ALC_EXT_EFX")) {
+    auto e = std::make_unique<Efx>();
+    e->gen = reinterpret_cast<LPALGENFILTERS>(alGetProcAddress("alGenFilters"));
+    e->del = reinterpret_cast<LPALDELETEFILTERS>(alGetProcAddress("alDeleteFilters"));
+    e->seti = reinterpret_cast<LPALFILTERI>(alGetProcAddress("alFilteri"));
+    e->setf = reinterpret_cast<LPALFILTERF>(alGetProcAddress("alFilterf"));
+    if (e->gen && e->del && e->seti && e->setf) efx_ = std::move(e);
+  }
 }
 
 SoundPlayer::~SoundPlayer() {
   if (!output_.open()) return;
   output_.makeCurrent();
   stopAll();
-  for (auto& [s, v] : voices_) alDeleteSources(1, &v.source);
+  for (auto& [s, v] : voices_) {
+    alDeleteSources(1, &v.source);
+    if (v.filter && efx_) efx_->del(1, &v.filter);
+  }
   alDeleteSources(static_cast<ALsizei>(oneShotVoices_.size()), oneShotVoices_.data());
   for (auto& [name, b] : clips_)
     if (b) alDeleteBuffers(1, &b);
@@ -95,6 +127,9 @@ void SoundPlayer::update(App& app) {
   if (!output_.open()) return;
   output_.makeCurrent();
   ++frame_;
+  alListenerf(AL_GAIN, app.system<AudioMix>().gain());
+  placeListener(app);
+  held_ = app.time().timeScale() <= 0.0f;
   live_.clear();
   for (const auto& root : app.roots()) root->getComponentsInChildren(live_);
   for (AudioSource* s : live_) {
@@ -113,11 +148,66 @@ void SoundPlayer::update(App& app) {
     if (it->second.seen != frame_) {
       alSourceStop(it->second.source);
       alDeleteSources(1, &it->second.source);
+      if (it->second.filter && efx_) efx_->del(1, &it->second.filter);
       it = voices_.erase(it);
     } else {
       ++it;
     }
   }
+  sounding_ = countSounding();
+  peak_ = std::max(peak_, sounding_);
+}
+
+int SoundPlayer::countSounding() const {
+  int n = 0;
+  for (const auto& [s, v] : voices_) n += v.playing && !v.paused && v.buffer;
+  for (ALuint src : oneShotVoices_) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(src, AL_SOURCE_STATE, &state);
+    n += state == AL_PLAYING;
+  }
+  return n;
+}
+
+void SoundPlayer::placeListener(App& app) {
+  const Camera* camera = Camera::main(app);
+  if (!camera) {
+    alListener3f(AL_POSITION, 0, 0, 0);
+    return;
+  }
+  const Transform& t = camera->transform();
+  const glm::vec3 p = t.position(), f = t.forward(), u = t.up();
+  alListener3f(AL_POSITION, p.x, p.y, -p.z);
+  const ALfloat orientation[6] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
+  alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void SoundPlayer::place(unsigned source, const AudioSource& s) {
+  const ALuint src = source;
+  if (!s.spatial) {
+    alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(src, AL_POSITION, 0, 0, 0);
+    alSourcef(src, AL_ROLLOFF_FACTOR, 0.0f);
+    return;
+  }
+  alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
+  alVector(AL_POSITION, src, s.transform().position());
+  alSourcef(src, AL_REFERENCE_DISTANCE, std::max(s.minDistance, 0.01f));
+  alSourcef(src, AL_MAX_DISTANCE, std::max(s.maxDistance, s.minDistance));
+  alSourcef(src, AL_ROLLOFF_FACTOR, 1.0f);
+}
+
+void SoundPlayer::applyMuffle(const AudioSource& s, Voice& v) {
+  const float muffle = std::clamp(s.muffle, 0.0f, 1.0f);
+  if (!efx_ || muffle == v.muffle) return;
+  v.muffle = muffle;
+  if (!v.filter) {
+    efx_->gen(1, &v.filter);
+    efx_->seti(v.filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+  }
+  efx_->setf(v.filter, AL_LOWPASS_GAIN, 1.0f);
+  efx_->setf(v.filter, AL_LOWPASS_GAINHF, 1.0f - 0.95f * muffle);
+  alSourcei(v.source, AL_DIRECT_FILTER, muffle > 0 ? static_cast<ALint>(v.filter) : AL_FILTER_NULL);
 }
 
 void SoundPlayer::follow(const AudioSource& s, Voice& v, App& app) {
@@ -125,6 +215,8 @@ void SoundPlayer::follow(const AudioSource& s, Voice& v, App& app) {
   alSourcef(src, AL_PITCH, std::clamp(s.pitch, 0.01f, 8.0f));
   alSourcef(src, AL_GAIN, std::clamp(s.volume, 0.0f, 1.0f));
   alSourcei(src, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+  place(src, s);
+  applyMuffle(s, v);
   const bool restart = s.playCount() != v.plays;
   v.plays = s.playCount();
   if (!s.isActiveAndEnabled() || (!s.isPlaying() && !s.isPaused())) {
@@ -132,7 +224,7 @@ void SoundPlayer::follow(const AudioSource& s, Voice& v, App& app) {
     v.playing = v.paused = false;
     return;
   }
-  if (s.isPaused()) {  // keeps its place; nothing to hold if it never started
+  if (s.isPaused() || (held_ && v.playing)) {  // keeps its place; nothing to hold unstarted
     if (v.playing && !v.paused) alSourcePause(src);
     v.paused = v.playing;
     return;
@@ -160,6 +252,7 @@ void SoundPlayer::playOneShot(const AudioSource& s, App& app) {
   alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(src, AL_LOOPING, AL_FALSE);
   alSourcef(src, AL_PITCH, 1.0f);
+  place(src, s);
   alSourcef(src, AL_GAIN, std::clamp(s.volume * s.lastOneShotScale(), 0.0f, 1.0f));
   alSourcePlay(src);
 }

@@ -3,13 +3,21 @@
 // frame; a new play() restarts the voice, and each one-shot plays on a voice of its own
 // from a small pool (the oldest is taken when all are busy). Clips are WAV files in
 // content/sounds, named like the source's clip, loaded once and kept; a clip that is missing
-// or unreadable logs once and stays silent. Sounds are not placed in space: the game's
-// sounds are the player's own machine. With a closed output nothing happens.
+// or unreadable logs once and stays silent. With a closed output nothing happens.
+//
+// Space: the listener stands at the main camera, facing where it looks; spatial sources
+// (and their one-shots) sound from their objects' places with inverse-distance roll-off and
+// no Doppler shift, the others at the listener. A source's muffle is a low-pass filter on
+// its voice (where OpenAL has its effects extension). The AudioMix's gain is the listener's
+// gain. While the game's clock is held (time scale 0: the pause screen) the sources' voices
+// pause and take up where they were when it runs again; one-shots still play, so the pause
+// screen's own buttons are heard.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +47,10 @@ class SoundPlayer {
   void stopAll();
 
   size_t voiceCount() const { return voices_.size(); }
+  // Voices sounding after the last update (sources playing and one-shots not yet over), and
+  // the most there have been at once.
+  int voicesSounding() const { return sounding_; }
+  int peakVoices() const { return peak_; }
 
  private:
   struct Voice {
@@ -47,10 +59,16 @@ class SoundPlayer {
     unsigned seen = 0;
     bool playing = false, paused = false;
     unsigned buffer = 0;
+    unsigned filter = 0;  // the low-pass filter, made when the source first muffles
+    float muffle = 0.0f;  // as last applied
   };
   unsigned clip(std::string_view name, App& app);  // 0: none
   void follow(const AudioSource& s, Voice& v, App& app);
   void playOneShot(const AudioSource& s, App& app);
+  void place(unsigned source, const AudioSource& s);
+  void placeListener(App& app);
+  void applyMuffle(const AudioSource& s, Voice& v);
+  int countSounding() const;
 
   SoundOutput& output_;
   std::string soundsDir_;
@@ -60,6 +78,10 @@ class SoundPlayer {
   size_t nextOneShot_ = 0;
   std::vector<AudioSource*> live_;
   unsigned frame_ = 0;
+  bool held_ = false;  // the game's clock is held: source voices pause
+  int sounding_ = 0, peak_ = 0;
+  struct Efx;
+  std::unique_ptr<Efx> efx_;  // the effects extension's filter calls, when there is one
 };
 
 }  // namespace zep::al
