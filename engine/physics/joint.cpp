@@ -2,6 +2,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <glm/trigonometric.hpp>
+
 #include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_bullet.h"
@@ -19,6 +22,7 @@ ZEP_REGISTER(Joint, "Joint") {
   f.field("useLimits", &Joint::useLimits);
   f.field("minAngle", &Joint::minAngle);
   f.field("maxAngle", &Joint::maxAngle);
+  f.field("swingAngle", &Joint::swingAngle);
   f.field("enableCollision", &Joint::enableCollision);
 }
 
@@ -90,6 +94,31 @@ void PhysicsWorld::syncJoint(Joint& j) {
       btTransform frameA(btQuaternion::getIdentity(), pivotA);
       btTransform frameB = wb.inverse() * wa * frameA;
       s.constraint = std::make_unique<btFixedConstraint>(ra, rb, frameA, frameB);
+      break;
+    }
+    case JointKind::Cone: {
+      // Bullet twists about a frame's x axis: build frames whose x is `axis`, turned so
+      // that the turn about it is measured from how the bodies stand now.
+      btVector3 x = axisA.normalized(), y = x.cross(btVector3(0, 0, 1));
+      if (y.length2() < 1e-6f) y = x.cross(btVector3(1, 0, 0));
+      y.normalize();
+      const btVector3 z = x.cross(y);
+      const btMatrix3x3 basisA(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+      const btTransform frameA(basisA, pivotA);
+      const btTransform frameB = wb.inverse() * wa * frameA;
+      auto c = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);
+      const float swing = glm::radians(std::max(j.swingAngle, 0.0f));
+      // Bullet's twist limit is symmetric: centre the frames in minAngle..maxAngle.
+      float twist = glm::radians(180.0f);
+      if (j.useLimits) {
+        twist = glm::radians(std::max(0.0f, (j.maxAngle - j.minAngle) * 0.5f));
+        const btQuaternion offset(x, glm::radians((j.maxAngle + j.minAngle) * 0.5f));
+        btTransform shifted = frameA;
+        shifted.setBasis(btMatrix3x3(offset) * basisA);
+        c->setFrames(shifted, frameB);
+      }
+      c->setLimit(swing, swing, twist);
+      s.constraint = std::move(c);
       break;
     }
   }

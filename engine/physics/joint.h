@@ -5,6 +5,10 @@
 //   Hinge  - the same, turning only about `axis` (this object's local space), optionally
 //            between minAngle and maxAngle (degrees).
 //   Fixed  - the two move as one.
+//   Cone   - the anchor points stay together; the turn about `axis` (a trailer's fold,
+//            with a vertical axis) is held within minAngle..maxAngle when useLimits is
+//            set, and the axis tilts at most swingAngle degrees off the other body's
+//            (the trailer's pitch and roll on uneven ground).
 // The joined bodies do not collide with each other unless enableCollision is set.
 #pragma once
 
@@ -22,7 +26,7 @@ namespace zep {
 class PhysicsWorld;
 class RigidBody;
 
-enum class JointKind { Ball, Hinge, Fixed };
+enum class JointKind { Ball, Hinge, Fixed, Cone };
 
 class Joint : public Component {
   ZEP_COMPONENT(Joint)
@@ -34,6 +38,7 @@ class Joint : public Component {
   bool useLimits = false;
   float minAngle = -45.0f;
   float maxAngle = 45.0f;
+  float swingAngle = 30.0f;
   bool enableCollision = false;
 
   Joint() = default;
@@ -65,4 +70,4 @@ class Joint : public Component {
 
 }  // namespace zep
 
-ZEP_ENUM(zep::JointKind, "Ball", "Hinge", "Fixed");
+ZEP_ENUM(zep::JointKind, "Ball", "Hinge", "Fixed", "Cone");
