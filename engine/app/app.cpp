@@ -47,6 +47,8 @@ void App::frame(const FrameInput& in) {
   input_.beginFrame(in);
   queueGuiEvents();
   if (screenCovered_) input_.withholdThisFrame();
+  takeOverlayRequests();
+  if (overlayUp_) input_.withholdForOverlay();
   input_.withholdTouchesOn(coveredAreas());
 
   // 2. Start pass, then pointer notifications on screen elements.

@@ -203,6 +203,39 @@ void World::tearDownScene() {
   pendingDestroyComponents_.clear();
   lifecycle_.compact();
   forEachSystem([](System& s) { s.sceneUnloading(); });
+  // An overlay of the old scene holds nothing in the new one.
+  overlayRequested_ = guiOverlayRequested_ = false;
+  overlayRootRequested_.reset();
+}
+
+}  // namespace zep
+
+namespace zep {
+
+void World::holdTouchesForOverlay(SceneObject* overlay) {
+  overlayRequested_ = true;
+  if (overlay)
+    overlayRootRequested_ = std::static_pointer_cast<SceneObject>(overlay->shared_from_this());
+  else
+    guiOverlayRequested_ = true;
+}
+
+void World::takeOverlayRequests() {
+  overlayUp_ = overlayRequested_;
+  // An overlay drawn by the GUI lies over every screen element: none of them gets a press.
+  guiOverlayUp_ = guiOverlayRequested_;
+  overlayRoot_ = guiOverlayUp_ ? std::weak_ptr<SceneObject>() : overlayRootRequested_;
+  overlayRequested_ = guiOverlayRequested_ = false;
+  overlayRootRequested_.reset();
+}
+
+bool World::onTouchOverlay(const SceneObject& object) const {
+  if (!overlayUp_) return true;
+  const std::shared_ptr<SceneObject> root = overlayRoot_.lock();
+  if (!root) return false;
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o == root.get()) return true;
+  return false;
 }
 
 }  // namespace zep

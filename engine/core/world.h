@@ -80,6 +80,20 @@ class World {
     std::copy_n(guiAreas.begin(), coveredCount_, coveredAreas_.begin());
   }
   std::span<const Rect> coveredAreas() const { return {coveredAreas_.data(), coveredCount_}; }
+  // Called in every frame an overlay is up over the game (the pause screen, a results
+  // panel, a tutorial): from the next frame on the game's touch reads see no touch and
+  // screen-element pointer presses reach only the elements under `overlay` (none for an
+  // overlay the GUI draws: pass nullptr). What is held when it comes up is let go of by
+  // the fingers staying withheld until they lift.
+  void holdTouchesForOverlay(SceneObject* overlay);
+  // Whether an overlay holds this frame's touches, and whether `object` belongs to it.
+  bool touchOverlayUp() const { return overlayUp_; }
+  bool onTouchOverlay(const SceneObject& object) const;
+  // The touches an element on `object` sees: every touch while it belongs to the overlay
+  // that is up, else the game's.
+  std::span<const Touch> touchesFor(const SceneObject& object) const {
+    return overlayUp_ && onTouchOverlay(object) ? input_.allTouches() : input_.touches();
+  }
 
   // A frame-taking service, created on first use (also from inside the frame: it takes
   // part from the next walk over the systems on).
@@ -169,6 +183,11 @@ class World {
   bool screenCovered_ = false;
   std::array<Rect, kMaxCoveredAreas> coveredAreas_{};
   size_t coveredCount_ = 0;
+  // Overlay requests of this frame take effect in the next (see holdTouchesForOverlay).
+  bool overlayRequested_ = false, overlayUp_ = false;
+  bool guiOverlayRequested_ = false, guiOverlayUp_ = false;
+  std::weak_ptr<SceneObject> overlayRootRequested_, overlayRoot_;
+  void takeOverlayRequests();
 
  private:
   friend class Lifecycle;

@@ -76,6 +76,8 @@ void Input::beginFrame(const FrameInput& frame) {
     }
   }
 
+  allTouches_.assign(touches_.begin(), touches_.end());
+
   mouseDelta_ = firstFrame_ ? glm::vec2(0, 0) : frame.mousePosition - mousePosition_;
   mousePosition_ = frame.mousePosition;
   mouseDown_.fill(false);
@@ -113,6 +115,7 @@ void Input::beginFrame(const FrameInput& frame) {
 
 void Input::withholdThisFrame() {
   touches_.clear();
+  allTouches_.clear();
   mouseDelta_ = {0, 0};
   mouseDown_.fill(false);
   mouseUp_.fill(false);
@@ -122,6 +125,17 @@ void Input::withholdThisFrame() {
   keyUp_.fill(false);
   keyEvents_.clear();
   text_.clear();
+}
+
+void Input::withholdForOverlay() {
+  for (const Touch& t : touches_) {
+    auto it = std::find(withheldFingers_.begin(), withheldFingers_.end(), t.fingerId);
+    const bool lifting = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+    if (lifting && it != withheldFingers_.end()) withheldFingers_.erase(it);
+    if (!lifting && it == withheldFingers_.end()) withheldFingers_.push_back(t.fingerId);
+  }
+  touches_.clear();
+  mouseDown_.fill(false);
 }
 
 void Input::withholdTouchesOn(std::span<const Rect> guiAreas) {

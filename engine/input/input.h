@@ -137,10 +137,18 @@ class Input {
   // view laid over the game (a banner) takes them on a phone. Called every frame, with no
   // areas too, so a finger taken keeps being withheld until it lifts.
   void withholdTouchesOn(std::span<const Rect> guiAreas);
+  // Takes every touch and pointer press of this frame from the game, as an overlay that is
+  // up over it (the pause screen, a results panel, a tutorial) takes them. Fingers down now
+  // stay withheld until they lift, so a finger that went down on the overlay does not drive
+  // a control once the overlay goes. Keys are left alone: the overlay may answer them.
+  void withholdForOverlay();
 
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& touch(int index) const { return touches_[static_cast<size_t>(index)]; }
   std::span<const Touch> touches() const { return touches_; }
+  // This frame's touches before an overlay took them from the game: what the overlay's own
+  // elements read. A full-screen advert takes these too.
+  std::span<const Touch> allTouches() const { return allTouches_; }
 
   glm::vec2 mousePosition() const { return mousePosition_; }
   glm::vec2 mouseDelta() const { return mouseDelta_; }
@@ -172,6 +180,7 @@ class Input {
  private:
   std::vector<Touch> touches_;
   std::vector<Touch> previousTouches_;
+  std::vector<Touch> allTouches_;
   glm::vec2 mousePosition_{0, 0}, mouseDelta_{0, 0};
   bool firstFrame_ = true;
   std::vector<int> withheldFingers_;  // fingers that went down on a covered area

@@ -83,6 +83,8 @@ void notify(World& app, SceneObject& object, const char* what, Call call) {
 void pointerDown(World& app, const UiElements& elements, PointerPresses& presses, int pointer,
                  glm::vec2 position) {
   UiImage* hit = elements.topmostAt(position);
+  // An overlay that is up takes the press from whatever lies outside it.
+  if (hit && !app.onTouchOverlay(hit->object())) hit = nullptr;
   if (!hit) {
     presses.release(pointer);
     return;
@@ -111,7 +113,8 @@ void dispatchPointerEvents(World& app, Gui& gui) {
   PointerPresses& presses = app.system<PointerPresses>();
   presses.useGui(gui);
   UiElements& elements = app.system<UiElements>();
-  for (const Touch& t : input.touches()) {
+  // Under an overlay the game sees no touch, but the overlay's own elements do.
+  for (const Touch& t : app.touchOverlayUp() ? input.allTouches() : input.touches()) {
     if (t.phase == TouchPhase::Began)
       pointerDown(app, elements, presses, t.fingerId, t.position);
     else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)

@@ -62,9 +62,12 @@ void CameraKontrolDondurme::update() {
   setAlpha(element, kReleasedAlpha);
   const zep::Input& in = app().input();
   if (app().device().isMobile()) {
-    // Every finger of the frame on the button adds a step, the one lifting this frame too.
+    // Every finger held on the button adds a step; one lifting this frame no longer does,
+    // as with the driving buttons.
     for (const zep::Touch& touch : in.touches())
-      if (element.hitTest(touch.position)) press(element);
+      if (touch.phase != zep::TouchPhase::Ended && touch.phase != zep::TouchPhase::Cancelled &&
+          element.hitTest(touch.position))
+        press(element);
   } else if (in.mouseButton(0) && element.hitTest(in.mousePosition())) {
     press(element);
   }

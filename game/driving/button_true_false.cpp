@@ -6,5 +6,6 @@ ZEP_REGISTER(ButtonTrueFalse, "ButtonTrueFalse") { f.field("pressed", &ButtonTru
 
 void ButtonTrueFalse::onPointerDown() { pressed = true; }
 void ButtonTrueFalse::onPointerUp() { pressed = false; }
+void ButtonTrueFalse::onDisable() { pressed = false; }
 
 }  // namespace game::driving

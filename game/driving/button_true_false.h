@@ -13,6 +13,9 @@ class ButtonTrueFalse : public zep::Behaviour {
 
   void onPointerDown() override;
   void onPointerUp() override;
+  // A button hidden (its panel switched off) while held is let go of: it must not keep
+  // driving what it moves until it is shown again.
+  void onDisable() override;
 };
 
 }  // namespace game::driving

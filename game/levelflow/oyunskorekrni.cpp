@@ -40,11 +40,9 @@ void oyunskorekrni::start() {
 }
 
 void oyunskorekrni::update() {
-  const zep::Input& input = app().input();
-  for (int i = 0; i < input.touchCount(); ++i) {
-    const zep::Touch& t = input.touch(i);
+  // The results panel is an overlay: while it holds the touches its buttons still see them.
+  for (const zep::Touch& t : app().touchesFor(object()))
     if (t.phase == zep::TouchPhase::Began && element_->hitTest(t.position)) press();
-  }
 }
 
 void oyunskorekrni::press() {

@@ -10,15 +10,35 @@ ZEP_REGISTER(pausemenu, "pausemenu") {
   f.field("pausemi", &pausemenu::pausemi);
 }
 
+void pausemenu::open() {
+  pausemi = true;
+  app().time().setTimeScale(0);
+}
+
+void pausemenu::resume() {
+  app().time().setTimeScale(1);
+  pausemi = false;
+}
+
 void pausemenu::update() {
   const zep::Input& input = app().input();
   for (int i = 0; i < input.touchCount(); ++i) {
     const zep::Touch& t = input.touch(i);
-    if (t.phase == zep::TouchPhase::Began && pauseButton->hitTest(t.position)) {
-      pausemi = true;
-      app().time().setTimeScale(0);
-    }
+    if (t.phase == zep::TouchPhase::Began && pauseButton->hitTest(t.position)) open();
   }
+  // The keys follow the pause button: only while it is shown (not once the run has ended).
+  if ((input.keyDown(zep::Key::Escape) || input.keyDown(zep::Key::P)) &&
+      pauseButton->isActiveAndEnabled()) {
+    if (pausemi)
+      resume();
+    else
+      open();
+  }
+}
+
+void pausemenu::lateUpdate() {
+  // Asked every frame the screen is open; it takes the touches from the next frame on.
+  if (pausemi) app().holdTouchesForOverlay(nullptr);
 }
 
 void pausemenu::onGui(zep::Gui& gui) {
@@ -35,10 +55,7 @@ void pausemenu::onGui(zep::Gui& gui) {
     const float r = static_cast<float>(h / 12);
     zep::App& a = app();
     // All three are drawn in this pass even when an earlier one was pressed in it.
-    if (gui.button({x, static_cast<float>(h / 6), bw, bh}, "Resume Game")) {
-      a.time().setTimeScale(1);
-      pausemi = false;
-    }
+    if (gui.button({x, static_cast<float>(h / 6), bw, bh}, "Resume Game")) resume();
     if (gui.button({x, r * 4.2f, bw, bh}, "Restart Game")) {
       a.prefs().setInt(kPauseExitKey, 2);
       a.loadScene(a.sceneName());

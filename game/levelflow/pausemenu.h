@@ -2,7 +2,9 @@
 // (time scale 0, which also holds the level countdown and physics); an immediate-mode
 // overlay then darkens the picture and offers "Resume Game", "Restart Game" (reload the
 // level; pause-exit marker "carxx" = 2) and "Main Menu" (the home scene; "carxx" = 1).
-// Every way out sets the time scale back to 1.
+// Every way out sets the time scale back to 1. Escape and P act as the pause button while
+// the screen is closed and as "Resume Game" while it is open. While it is open it takes
+// every touch from the game (nothing under it is driven) and lists the key bindings.
 #pragma once
 
 #include "engine/core/component.h"
@@ -17,8 +19,13 @@ class pausemenu : public zep::Behaviour {
   bool pausemi = false;                // "pause mı": the pause screen is open
 
   void update() override;
+  void lateUpdate() override;
   void onGui(zep::Gui& gui) override;
   void onDestroy() override;
+
+ private:
+  void open();    // what the pause button does
+  void resume();  // what "Resume Game" does
 };
 
 }  // namespace game::levelflow
