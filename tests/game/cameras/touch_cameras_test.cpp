@@ -213,22 +213,22 @@ TEST(CameraKontrolDondurme, EachFingerOnTheButtonAddsAStepAndTheButtonShowsWhenI
   h.frame();
   EXPECT_FLOAT_EQ(img.color().a, 0.8f);
   EXPECT_NEAR(yawOf(pivot), 2 * 1.8f, 1e-3f) << "two fingers, twice as fast";
-  // A finger lifting this frame still counts; the frame after, nothing presses it.
+  // A finger lifting this frame no longer counts, as with the driving buttons.
   h.touchEnd(0);
   h.frame();
   EXPECT_FLOAT_EQ(img.color().a, 0.8f);
-  EXPECT_NEAR(yawOf(pivot), 4 * 1.8f, 1e-3f);
+  EXPECT_NEAR(yawOf(pivot), 3 * 1.8f, 1e-3f);
   h.touchEnd(1);
   h.frame(2);
   EXPECT_FLOAT_EQ(img.color().a, 0.38f) << "lifted fingers no longer press it";
-  EXPECT_NEAR(yawOf(pivot), 5 * 1.8f, 1e-3f);
+  EXPECT_NEAR(yawOf(pivot), 3 * 1.8f, 1e-3f);
 
   // On desktop the held left button turns it, once per frame, the other way for derecha.
   h.app().device().setPlatform(zep::Platform::Desktop);
   turn.direction = Directions::derecha;
   h.mouseMove({640, 360});
   h.mouseButton(0, true);
-  h.frame(5);
+  h.frame(3);
   EXPECT_NEAR(yawOf(pivot), 0, 1e-3f);
 }
 
