@@ -115,6 +115,16 @@ const UiImage* findControl(const SceneObject& o, std::string_view path) {
 
 bool HeldInputs::keyHeld(Key k) const { return keys && keys->keyHeld(k); }
 
+int HeldInputs::presses(const BindingInput& in) const {
+  if (!keys) return 0;
+  switch (in.kind) {
+    case BindingInput::Kind::Key: return keys->keyPresses(static_cast<Key>(in.code));
+    case BindingInput::Kind::PadButton: return keys->padPresses(in.code);
+    case BindingInput::Kind::PadAxis: return 0;
+  }
+  return 0;
+}
+
 Bindings Bindings::parse(std::string_view text) {
   Bindings b;
   int lineNo = 0;
@@ -162,6 +172,7 @@ Bindings Bindings::parse(std::string_view text) {
     b.bindings_.push_back(std::move(bd));
   }
   b.wheelAngles_.assign(b.bindings_.size(), 90.0f);
+  b.pendingTaps_.assign(b.bindings_.size(), 0);
   return b;
 }
 
@@ -227,17 +238,37 @@ float Bindings::axisValue(std::string_view name, const HeldInputs& held) const {
   return std::clamp(v, -1.0f, 1.0f);
 }
 
+// Every press gets a finger of its own that is down for at least one frame, even when the
+// key went down and up again between two frames, so taps on a control count each press:
+// three quick taps on the gear-up key are three gear changes. A press that comes while the
+// binding's finger is still down lifts that finger and waits for the next frame.
+void Bindings::applyHold(size_t i, const Binding& b, App& app, const HeldInputs& held,
+                         EventTranslator& out) {
+  constexpr int kMostPending = 8;
+  int& pending = pendingTaps_[i];
+  pending = std::min(pending + held.presses(b.input), kMostPending);
+  const bool down = inputValue(b.input, held) > 0.5f;
+  bool hold = false;
+  if (out.hasVirtual(i)) {
+    hold = down && pending == 0;
+  } else if (pending > 0 || down) {
+    hold = true;
+    if (pending > 0) --pending;
+  }
+  if (!hold) return;
+  for (const auto& root : app.roots())
+    if (const UiImage* control = findControl(*root, b.path)) {
+      out.holdVirtual(i, control->screenRect(out.width(), out.height()).center());
+      return;
+    }
+}
+
 void Bindings::apply(App& app, const HeldInputs& held, EventTranslator& out) {
   const int w = out.width(), h = out.height();
   for (size_t i = 0; i < bindings_.size(); ++i) {
     const Binding& b = bindings_[i];
     if (b.kind == Binding::Kind::Hold) {
-      if (inputValue(b.input, held) <= 0.5f) continue;
-      for (const auto& root : app.roots())
-        if (const UiImage* control = findControl(*root, b.path)) {
-          out.holdVirtual(i, control->screenRect(w, h).center());
-          break;
-        }
+      applyHold(i, b, app, held, out);
     } else if (b.kind == Binding::Kind::Wheel) {
       float& bearing = wheelAngles_[i];
       const float v = axisValue(b.axis, held);

@@ -70,6 +70,7 @@ struct HeldInputs {
   std::vector<bool> padButtons;  // by SDL_GameControllerButton
   std::vector<float> padAxes;    // by SDL_GameControllerAxis, -1..1 (triggers 0..1)
   bool keyHeld(Key k) const;
+  int presses(const BindingInput& in) const;  // went down since the last frame
 };
 
 class Bindings {
@@ -94,6 +95,9 @@ class Bindings {
 
   std::vector<Binding> bindings_;
   std::vector<float> wheelAngles_;  // per binding: the turning finger's bearing, degrees
+  std::vector<int> pendingTaps_;    // per binding: presses not yet given a finger of their own
+  void applyHold(size_t i, const Binding& b, App& app, const HeldInputs& held,
+                 EventTranslator& out);
 };
 
 class BindingError : public std::runtime_error {

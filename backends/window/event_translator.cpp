@@ -6,6 +6,13 @@
 
 namespace zep::sdl {
 
+namespace {
+// Counted presses saturate: a frame never needs more than a handful.
+void countPress(std::uint8_t& n) {
+  if (n < 255) ++n;
+}
+}  // namespace
+
 Key keyFromScancode(int sc) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
     return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
@@ -149,11 +156,21 @@ void EventTranslator::handle(const SDL_Event& e) {
       if (k == Key::None) break;
       held_[static_cast<size_t>(k)] = isDown;
       keyEvents_.push_back({k, isDown});
+      if (isDown) countPress(keyPresses_[static_cast<size_t>(k)]);
       break;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (e.cbutton.button < kPadButtons) countPress(padPresses_[e.cbutton.button]);
+      break;
     case SDL_TEXTINPUT: text_ += e.text.text; break;
     default: break;
   }
+}
+
+bool EventTranslator::hasVirtual(std::uint64_t key) const {
+  for (const Finger& f : fingers_)
+    if (f.source == Source::Virtual && f.key == static_cast<std::int64_t>(key)) return true;
+  return false;
 }
 
 void EventTranslator::holdVirtual(std::uint64_t key, glm::vec2 p) {
@@ -206,6 +223,8 @@ void EventTranslator::fill(FrameInput& out, float deltaTime) {
   }
   mouseEvents_.clear();
   keyEvents_.clear();
+  keyPresses_.fill(0);
+  padPresses_.fill(0);
   text_.clear();
   scroll_ = 0;
 }

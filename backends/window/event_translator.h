@@ -13,6 +13,7 @@
 // Positions are pixels of the window, origin bottom-left, y up.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <vector>
@@ -44,6 +45,14 @@ class EventTranslator {
   int height() const { return height_; }
   void setSize(int width, int height);
   bool keyHeld(Key k) const { return held_[static_cast<size_t>(k)]; }
+  // Presses since the last fill: a key or pad button that went down (and up again) between
+  // two frames still counts once for every time it went down.
+  int keyPresses(Key k) const { return keyPresses_[static_cast<size_t>(k)]; }
+  int padPresses(int button) const {
+    return button >= 0 && button < kPadButtons ? padPresses_[static_cast<size_t>(button)] : 0;
+  }
+  // Whether a binding's finger is still on the screen (held, or ending this frame).
+  bool hasVirtual(std::uint64_t key) const;
 
  private:
   enum class Source : std::uint8_t { Mouse, Mirror, Screen, Virtual };
@@ -73,6 +82,9 @@ class EventTranslator {
   std::vector<MouseButtonEvent> mouseEvents_;
   std::vector<KeyEvent> keyEvents_;
   std::vector<bool> held_ = std::vector<bool>(static_cast<size_t>(Key::Count), false);
+  static constexpr int kPadButtons = 32;  // above SDL's count of game-controller buttons
+  std::array<std::uint8_t, static_cast<size_t>(Key::Count)> keyPresses_{};
+  std::array<std::uint8_t, kPadButtons> padPresses_{};
   std::string text_;
   float scroll_ = 0;
   bool quit_ = false, toggleFullscreen_ = false;

@@ -1,5 +1,6 @@
 #include "game/driving/mobile_car_controller.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/app/app.h"
@@ -86,9 +87,17 @@ void MobileCarController::GetInput(float& throttleInput, float& brakeInput, floa
     }
   }
 
-  targetGear = drivetrain->gear();
-  if (gearUpPressed && !gearDownPressed) targetGear += 1;
-  if (gearDownPressed && !gearUpPressed) targetGear -= 1;
+  // While a change goes through (or one asked for is still to come) a press builds on the
+  // gear asked for, not the one engaged, so quick taps each count: the gearbox takes one
+  // change at a time and would otherwise drop the taps that come during a change.
+  const int gear = drivetrain->gear();
+  const bool queued = drivetrain->isShifting() || (gearQueued_ && targetGear != gear);
+  int next = queued ? targetGear : gear;
+  if (gearUpPressed && !gearDownPressed) next += 1;
+  if (gearDownPressed && !gearUpPressed) next -= 1;
+  if (queued) next = std::clamp(next, 0, drivetrain->lastGear());
+  gearQueued_ = next != gear;
+  targetGear = next;
 
   releaseLook(throttleButton, isHeld(throttleInput));
   releaseLook(brakeButton, isHeld(brakeInput));

@@ -45,6 +45,9 @@ class MobileCarController : public zep::CarController {
 
   void GetInput(float& throttleInput, float& brakeInput, float& steerInput, float& handbrakeInput,
                 float& clutchInput, bool& startEngineInput, int& targetGear) override;
+
+ private:
+  bool gearQueued_ = false;  // a gear was asked for that the gearbox has not reached yet
 };
 
 }  // namespace game::driving

@@ -15,6 +15,8 @@
 #include "backends/window/event_translator.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
+#include "engine/vehicle/drivetrain.h"
+#include "game/driving/button_true_false.h"
 #include "support/harness.h"
 #include "support/scratch_dir.h"
 
@@ -120,6 +122,75 @@ TEST(Bindings, KeysHoldFingersOnTheControlsAndTurnTheWheel) {
   t.handle(right);
   in = step();
   EXPECT_EQ(in.touches.at(0).phase, zep::TouchPhase::Ended) << "let go: the wheel springs back";
+}
+
+SDL_Event keyEvent(SDL_Scancode sc, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = sc;
+  return e;
+}
+
+// Taps quicker than a frame: each press of E goes down and up between two frames, 40 ms
+// after the one before, and each still reaches the gear-up button as a press of its own.
+TEST(Bindings, EveryQuickTapOfAKeyIsAPressOfItsOwn) {
+  zep::test::Harness h;
+  zep::registerContentScenes(h.app(), ZEPHOLT_CONTENT_DIR);
+  ASSERT_TRUE(h.app().loadSceneNow("level_1")) << h.app().lastSceneError();
+  h.seconds(1);  // settle on the springs
+  auto& drivetrain = *h.object("Truck").getComponent<zep::Drivetrain>();
+  const int first = drivetrain.gear();
+  Bindings b = Bindings::parse("hold key:e @Controls/GearUp\n");
+  zep::sdl::EventTranslator t(zep::Platform::Android, h.width, h.height);
+  zep::sdl::HeldInputs held;
+  held.keys = &t;
+  const float taps[] = {0.000f, 0.040f, 0.080f};
+  const float frameTime = 1.0f / 60;
+  int nextTap = 0;
+  for (int f = 0; f < 60; ++f) {
+    const float from = static_cast<float>(f) * frameTime;
+    while (nextTap < 3 && taps[nextTap] < from + frameTime) {  // down and up in this frame
+      t.handle(keyEvent(SDL_SCANCODE_E, true));
+      t.handle(keyEvent(SDL_SCANCODE_E, false));
+      ++nextTap;
+    }
+    b.apply(h.app(), held, t);
+    zep::FrameInput in;
+    t.fill(in, frameTime);
+    h.app().frame(in);
+  }
+  EXPECT_EQ(drivetrain.gear(), first + 3);
+}
+
+// The shipped keys drive the excavator panel's own controls in its scene: the boom key
+// holds the boom button, which the arm reads.
+TEST(Bindings, TheShippedKeysPressTheExcavatorPanelsButtons) {
+  zep::test::Harness h;
+  zep::registerContentScenes(h.app(), ZEPHOLT_CONTENT_DIR);
+  h.prefs().setInt("tutorial1", 1);
+  h.prefs().setInt("tutorial2", 1);
+  h.prefs().setInt("tutorial3", 1);
+  ASSERT_TRUE(h.app().loadSceneNow("kazici")) << h.app().lastSceneError();
+  h.frame(2);
+  std::ifstream f(std::string(ZEPHOLT_CONTENT_DIR) + "/bindings/default.bindings");
+  std::stringstream text;
+  text << f.rdbuf();
+  Bindings b = Bindings::parse(text.str());
+  zep::sdl::EventTranslator t(zep::Platform::Android, h.width, h.height);
+  zep::sdl::HeldInputs held;
+  held.keys = &t;
+  const auto* boom = h.app().findPath("Controls/RearArm/BoomUp");
+  ASSERT_NE(boom, nullptr);
+  ASSERT_TRUE(boom->activeInHierarchy()) << "the rear arm's panel is shown";
+  const auto* pressed = boom->getComponent<game::driving::ButtonTrueFalse>();
+  t.handle(keyEvent(SDL_SCANCODE_I, true));
+  for (int i = 0; i < 3; ++i) {
+    b.apply(h.app(), held, t);
+    zep::FrameInput in;
+    t.fill(in, 1.0f / 60);
+    h.app().frame(in);
+  }
+  EXPECT_TRUE(pressed->pressed);
 }
 
 }  // namespace
