@@ -54,11 +54,7 @@ const glm::vec3 kTrailerWheels[2] = {{-1.1f, 0.1f - 0.3f, -2.3f}, {1.1f, 0.1f - 
 constexpr float kTruckSpring = 150000, kTruckDamper = 15000;  // per wheel, N/m and N*s/m
 constexpr float kTrailerSpring = 80000, kTrailerDamper = 8000;
 
-inline glm::vec3 staticBoxAt(int i) {
-  return {i % 2 ? 7.0f : -7.0f, 1.0f, -20.0f + 6.0f * float(i / 2)};
-}
 const glm::vec3 kStaticBoxSize{1.5f, 2.0f, 1.5f};
-inline glm::vec3 triggerAt(int i) { return {0, 2.0f, 15.0f + 25.0f * float(i)}; }
 const glm::vec3 kTriggerSize{12, 4, 6};
 
 // The cargo: one layer in a grid of 3k by 5k boxes of 0.7/k m, k the smallest that fits
@@ -82,14 +78,64 @@ struct CargoLayout {
   }
 };
 
-// The driver: engine torque per driven wheel to hold the speed, and a steering angle in
-// degrees (positive towards +x) that keeps the truck on the road's centre line x = 0.
-inline float driveTorque(float speed) {
-  return std::clamp(6000.0f * (kTargetSpeed - speed) + 1600.0f, 0.0f, 5000.0f);
+// The two roads. Straight: down +z from the origin, posts either side, gates across it.
+// Turning: a circle of kCircle metres through the origin (centre at +x), driven clockwise
+// seen from above, with the posts inside and outside it, the gates across it, low bumps
+// on it, and a braking from 5 m/s to 2 m/s and back every 20 s.
+enum class Course { Straight, Turning };
+constexpr float kCircle = 30;
+constexpr int kBrakingEvery = 1000, kBrakingFrom = 700, kBrakingTo = 850;  // steps
+constexpr int kBumps = 4;
+const glm::vec3 kBumpSize{5.0f, 0.04f, 2.0f};  // across the road, high, along it
+
+// A point of the circle at `turn` of a lap from the start, `out` metres outside it.
+inline glm::vec3 onCircle(float turn, float out, float y) {
+  const float a = 6.2831853f * turn, r = kCircle + out;
+  return {kCircle - r * std::cos(a), y, r * std::sin(a)};
 }
-inline float steerDegrees(float x, float headingX) {
-  return std::clamp(-4.0f * x - 60.0f * headingX, -15.0f, 15.0f);
+// The heading of the circle there (about y, as a body's rotation).
+inline float circleHeading(float turn) { return 6.2831853f * turn; }
+
+inline glm::vec3 staticBoxAt(Course c, int i) {
+  if (c == Course::Turning) return onCircle(float(i / 2) / 30, i % 2 ? 7.0f : -7.0f, 1.0f);
+  return {i % 2 ? 7.0f : -7.0f, 1.0f, -20.0f + 6.0f * float(i / 2)};
 }
+inline glm::vec3 triggerAt(Course c, int i) {
+  if (c == Course::Turning) return onCircle((float(i) + 0.25f) / 6, 0, 2.0f);
+  return {0, 2.0f, 15.0f + 25.0f * float(i)};
+}
+inline float triggerHeading(Course c, int i) {
+  return c == Course::Turning ? circleHeading((float(i) + 0.25f) / 6) : 0;
+}
+inline glm::vec3 bumpAt(int i) { return onCircle((float(i) + 0.6f) / kBumps, 0, 0.0f); }
+
+// The driver, the same for both worlds: engine torque per driven wheel to hold the course's
+// speed (negative to brake), and a steering angle in degrees (positive towards +x) that
+// keeps the truck on the road: on the straight's centre line x = 0, or on the circle.
+struct Driver {
+  Course course = Course::Straight;
+  int step = 0;
+  float targetSpeed() const {
+    if (course == Course::Straight) return kTargetSpeed;
+    const int t = step % kBrakingEvery;
+    return t >= kBrakingFrom && t < kBrakingTo ? 2.0f : 5.0f;
+  }
+  float torque(float speed) const {
+    if (course == Course::Straight)
+      return std::clamp(6000.0f * (kTargetSpeed - speed) + 1600.0f, 0.0f, 5000.0f);
+    return std::clamp(6000.0f * (targetSpeed() - speed) + 1600.0f, -2000.0f, 5000.0f);
+  }
+  float steer(float x, float z, float headingX, float headingZ) const {
+    if (course == Course::Straight) return std::clamp(-4.0f * x - 60.0f * headingX, -15.0f, 15.0f);
+    // Towards the tangent, leaning in or out by how far off the circle the truck is.
+    const float rx = x - kCircle, rz = z, r = std::max(std::hypot(rx, rz), 1.0f);
+    const float ux = rx / r, uz = rz / r, off = std::clamp(0.3f * (r - kCircle), -1.0f, 1.0f);
+    const float dx = uz - off * ux, dz = -ux - off * uz;
+    const float angle = std::atan2(headingZ * dx - headingX * dz, headingX * dx + headingZ * dz);
+    const float ahead = std::atan(4.0f / kCircle);  // the wheelbase's share
+    return std::clamp(57.29578f * (ahead + 1.5f * angle), -25.0f, 25.0f);
+  }
+};
 
 // A load is on the bed while its centre is above the bed and within its outline.
 inline bool onBed(glm::vec3 p) {
@@ -117,11 +163,16 @@ class SpeedHold : public zep::Behaviour {
  public:
   zep::RigidBody* body = nullptr;
   zep::WheelContact* wheels[4] = {};  // front left, front right, rear left, rear right
+  Driver driver;
+  float odometer = 0;
   void fixedUpdate() override {
     const zep::Transform& t = body->transform();
     const float v = glm::dot(body->velocity(), t.forward());
-    wheels[0]->steerAngle = wheels[1]->steerAngle = steerDegrees(t.position().x, t.forward().x);
-    wheels[2]->motorTorque = wheels[3]->motorTorque = driveTorque(v);
+    odometer += v * kStep;
+    const glm::vec3 p = t.position(), f = t.forward();
+    wheels[0]->steerAngle = wheels[1]->steerAngle = driver.steer(p.x, p.z, f.x, f.z);
+    wheels[2]->motorTorque = wheels[3]->motorTorque = driver.torque(v);
+    ++driver.step;
   }
 };
 ZEP_REGISTER(SpeedHold, "BenchSpeedHold") {}
@@ -155,6 +206,7 @@ struct OurLevel {
   zep::RigidBody* truck = nullptr;
   zep::RigidBody* trailer = nullptr;
   std::vector<zep::RigidBody*> cargo;
+  SpeedHold* hold = nullptr;
 
   zep::BoxCollider& box(const std::string& name, glm::vec3 at, glm::vec3 size,
                         bool trigger = false) {
@@ -175,21 +227,35 @@ struct OurLevel {
     return w;
   }
 
-  explicit OurLevel(int loads = kLevelLoads) {
+  // riding: whether resting loads ride their bed (our default) or are solved every step.
+  explicit OurLevel(int loads = kLevelLoads, bool riding = true,
+                    Course course = Course::Straight) {
     input.deltaTime = kStep;
+    app.system<zep::PhysicsWorld>().setRidingLoads(riding);
     box("Terrain", {0, -0.5f, 900}, {400, 1, 2000});
-    for (int i = 0; i < 60; ++i) box("Post", staticBoxAt(i), kStaticBoxSize);
-    for (int i = 0; i < 6; ++i)
-      box("Gate", triggerAt(i), kTriggerSize, true).object().addComponent<TriggerWatch>();
+    for (int i = 0; i < 60; ++i) box("Post", staticBoxAt(course, i), kStaticBoxSize);
+    for (int i = 0; i < 6; ++i) {
+      auto& g = box("Gate", triggerAt(course, i), kTriggerSize, true).object();
+      g.transform().setLocalRotation(glm::angleAxis(triggerHeading(course, i), glm::vec3(0, 1, 0)));
+      g.addComponent<TriggerWatch>();
+    }
+    if (course == Course::Turning)
+      for (int i = 0; i < kBumps; ++i)
+        box("Bump", bumpAt(i), kBumpSize)
+            .object()
+            .transform()
+            .setLocalRotation(
+                glm::angleAxis(circleHeading((float(i) + 0.6f) / kBumps), glm::vec3(0, 1, 0)));
 
     auto& t = box("Truck", kTruckAt, kTruckSize).object();
     truck = &t.addComponent<zep::RigidBody>();
     truck->mass = kTruckMass;
     zep::WheelContact* w[4];
     for (int i = 0; i < 4; ++i) w[i] = &wheel(t, kTruckWheels[i], kTruckSpring, kTruckDamper);
-    auto& hold = t.addComponent<SpeedHold>();
-    hold.body = truck;
-    std::copy(w, w + 4, hold.wheels);
+    hold = &t.addComponent<SpeedHold>();
+    hold->body = truck;
+    hold->driver.course = course;
+    std::copy(w, w + 4, hold->wheels);
 
     auto& r = box("Trailer", kTrailerAt, kTrailerSize).object();
     trailer = &r.addComponent<zep::RigidBody>();
@@ -215,7 +281,11 @@ struct OurLevel {
       n += onBed(trailer->transform().inverseTransformPoint(c->transform().position()));
     return n;
   }
-  float distance() const { return truck->transform().position().z - kTruckAt.z; }
+  // Down the road on the straight; along the truck's own path on the circle.
+  float distance() const {
+    if (hold->driver.course == Course::Straight) return truck->transform().position().z - kTruckAt.z;
+    return hold->odometer;
+  }
 };
 
 // --- plain Bullet ------------------------------------------------------------------------------
@@ -241,18 +311,21 @@ struct PlainLevel {
   btRigidBody* trailerBody = nullptr;
   std::vector<btRigidBody*> cargo;
   int triggerStays = 0;
+  Driver driver;
+  float odometer = 0;
 
   btBoxShape* boxShape(glm::vec3 size) {
     shapes.push_back(std::make_unique<btBoxShape>(bt(size * 0.5f)));
     return static_cast<btBoxShape*>(shapes.back().get());
   }
-  btRigidBody* body(glm::vec3 at, glm::vec3 size, float mass) {
+  btRigidBody* body(glm::vec3 at, glm::vec3 size, float mass, float heading = 0) {
     btBoxShape* s = boxShape(size);
     btVector3 inertia(0, 0, 0);
     if (mass > 0) s->calculateLocalInertia(mass, inertia);
     btTransform t;
     t.setIdentity();
     t.setOrigin(bt(at));
+    t.setRotation(btQuaternion(btVector3(0, 1, 0), heading));
     motions.push_back(std::make_unique<btDefaultMotionState>(t));
     bodies.push_back(std::make_unique<btRigidBody>(mass, motions.back().get(), s, inertia));
     btRigidBody* b = bodies.back().get();
@@ -278,18 +351,23 @@ struct PlainLevel {
     return v;
   }
 
-  explicit PlainLevel(int loads = kLevelLoads) {
+  explicit PlainLevel(int loads = kLevelLoads, Course course = Course::Straight) {
+    driver.course = course;
     world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS |
                                           SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
                                           SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
     body({0, -0.5f, 900}, {400, 1, 2000}, 0);
-    for (int i = 0; i < 60; ++i) body(staticBoxAt(i), kStaticBoxSize, 0);
+    for (int i = 0; i < 60; ++i) body(staticBoxAt(course, i), kStaticBoxSize, 0);
+    if (course == Course::Turning)
+      for (int i = 0; i < kBumps; ++i)
+        body(bumpAt(i), kBumpSize, 0, circleHeading((float(i) + 0.6f) / kBumps));
     for (int i = 0; i < 6; ++i) {
       auto o = std::make_unique<btCollisionObject>();
       o->setCollisionShape(boxShape(kTriggerSize));
       btTransform t;
       t.setIdentity();
-      t.setOrigin(bt(triggerAt(i)));
+      t.setOrigin(bt(triggerAt(course, i)));
+      t.setRotation(btQuaternion(btVector3(0, 1, 0), triggerHeading(course, i)));
       o->setWorldTransform(t);
       o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                            btCollisionObject::CF_STATIC_OBJECT);
@@ -311,12 +389,16 @@ struct PlainLevel {
   }
   void step() {
     const float v = float(truck->getCurrentSpeedKmHour()) / 3.6f;
+    odometer += v * kStep;
     const btTransform& t = truckBody->getWorldTransform();
     const btVector3 forward = t.getBasis().getColumn(2);
-    const float steer =
-        steerDegrees(float(t.getOrigin().x()), float(forward.x())) * SIMD_RADS_PER_DEG;
+    const btVector3& p = t.getOrigin();
+    const float steer = driver.steer(float(p.x()), float(p.z()), float(forward.x()),
+                                     float(forward.z())) *
+                        SIMD_RADS_PER_DEG;
     for (int i = 0; i < 2; ++i) truck->setSteeringValue(steer, i);
-    for (int i = 2; i < 4; ++i) truck->applyEngineForce(driveTorque(v) / kWheelRadius, i);
+    for (int i = 2; i < 4; ++i) truck->applyEngineForce(driver.torque(v) / kWheelRadius, i);
+    ++driver.step;
     world.stepSimulation(kStep, 0, kStep);
     // What a game needs from the step: who is inside a trigger.
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
@@ -336,7 +418,9 @@ struct PlainLevel {
     return n;
   }
   float distance() const {
-    return float(truckBody->getWorldTransform().getOrigin().z()) - kTruckAt.z;
+    if (driver.course == Course::Straight)
+      return float(truckBody->getWorldTransform().getOrigin().z()) - kTruckAt.z;
+    return odometer;
   }
 };
 
@@ -344,31 +428,27 @@ inline bool sameDistance(float a, float b) {
   return std::abs(a - b) <= 0.02f * std::max(std::abs(a), std::abs(b));
 }
 
-// How the two worlds ended: every load still on the bed in both, and the trucks within 2 %
-// of each other's distance. Empty when they match, else what differs.
-inline std::string mismatch(int loads, int oursOnBed, float oursDistance, int plainOnBed,
-                            float plainDistance) {
-  std::string why;
-  if (oursOnBed != loads || plainOnBed != loads)
-    why += "loads on the bed: ours " + std::to_string(oursOnBed) + ", plain Bullet " +
-           std::to_string(plainOnBed) + " of " + std::to_string(loads) + "; ";
-  if (!sameDistance(oursDistance, plainDistance))
-    why += "distance driven: ours " + std::to_string(oursDistance) + " m, plain Bullet " +
-           std::to_string(plainDistance) + " m";
-  return why;
-}
-
 // --- the runs --------------------------------------------------------------------------------
 
 constexpr int kWarmSteps = 300;    // up to speed, loads settled
-constexpr int kTimedSteps = 1500;  // 30 s, 240 m of road
+constexpr int kTimedSteps = 1500;  // 30 s: 240 m of the straight, 1.5 braking cycles of the circle
 constexpr int kTurn = 50;          // steps each world takes in turn
 
+// One world's figures over the runs: medians of the CPU seconds per step and of the ratio to
+// plain Bullet's in the same run; loads on the bed and distance of the last run.
+struct Side {
+  double perStep = 0, ratio = 0;
+  int onBed = 0;
+  float distance = 0;
+};
+
 struct Comparison {
-  double oursPerStep = 0, plainPerStep = 0, ratio = 0;  // medians over the runs, CPU s
-  int oursOnBed = 0, plainOnBed = 0;                    // of the last run
+  Side ours, solved, plain;  // riding loads, every load solved, plain Bullet
+  // The older names, for the programs that read them.
+  double oursPerStep = 0, plainPerStep = 0, ratio = 0;
+  int oursOnBed = 0, plainOnBed = 0;
   float oursDistance = 0, plainDistance = 0;
-  std::string failure;  // empty when both worlds ended alike in every run
+  std::string failure;  // empty when the worlds ended alike in every run
 };
 
 // Steps kept out of line so that an instruction profile can count them alone
@@ -380,50 +460,89 @@ template <class Level>
   seconds += threadSeconds() - t0;
 }
 
-// Both worlds built side by side and stepped in turns of kTurn steps, so that a machine
-// whose load changes during a run weighs on both alike. Each run checks the end states.
-inline Comparison compare(int loads, int runs) {
+// How the worlds ended: riding must lose no load that solving every load keeps, nor keep
+// one it loses; and on the straight every world keeps them all. The trucks within 2 % of
+// each other's distance: all three on the straight; on the circle ours and solved, as
+// plain Bullet's raycast vehicle takes the turns and the brakings at a speed of its own.
+// Empty when they match, else what differs.
+inline std::string mismatch(int loads, Course course, const Side& ours, const Side& solved,
+                            const Side& plain) {
+  std::string why;
+  const auto counts = [&] {
+    return "loads on the bed: ours " + std::to_string(ours.onBed) + ", solved " +
+           std::to_string(solved.onBed) + ", plain Bullet " + std::to_string(plain.onBed) +
+           " of " + std::to_string(loads) + "; ";
+  };
+  if (ours.onBed != solved.onBed ||
+      (course == Course::Straight && (ours.onBed != loads || plain.onBed != loads)))
+    why += counts();
+  if ((course == Course::Straight && !sameDistance(ours.distance, plain.distance)) ||
+      !sameDistance(ours.distance, solved.distance))
+    why += "distance driven: ours " + std::to_string(ours.distance) + " m, solved " +
+           std::to_string(solved.distance) + " m, plain Bullet " + std::to_string(plain.distance) +
+           " m; ";
+  return why;
+}
+
+// The three worlds built side by side and stepped in turns of kTurn steps, so that a machine
+// whose load changes during a run weighs on all alike. Each run checks the end states.
+inline Comparison compare(int loads, int runs, Course course = Course::Straight,
+                          int timedSteps_ = kTimedSteps) {
   Comparison out;
-  std::vector<double> ours, plain, ratios;
+  std::vector<double> t[3], r[2];
   for (int run = 0; run < runs; ++run) {
-    auto a = std::make_unique<OurLevel>(loads);
-    auto b = std::make_unique<PlainLevel>(loads);
+    auto a = std::make_unique<OurLevel>(loads, true, course);
+    auto s = std::make_unique<OurLevel>(loads, false, course);
+    auto b = std::make_unique<PlainLevel>(loads, course);
     for (int i = 0; i < kWarmSteps; ++i) {
       a->step();
+      s->step();
       b->step();
     }
-    double sa = 0, sb = 0;
-    for (int chunk = 0; chunk < kTimedSteps / kTurn; ++chunk) {
-      timedSteps(*a, kTurn, sa);
-      timedSteps(*b, kTurn, sb);
+    double sa = 0, ss = 0, sb = 0;
+    for (int chunk = 0; chunk < timedSteps_ / kTurn; ++chunk) {
+      // Each world goes first in turn, so that none always follows the same one.
+      switch (chunk % 3) {
+        case 0: timedSteps(*a, kTurn, sa), timedSteps(*s, kTurn, ss), timedSteps(*b, kTurn, sb); break;
+        case 1: timedSteps(*s, kTurn, ss), timedSteps(*b, kTurn, sb), timedSteps(*a, kTurn, sa); break;
+        default: timedSteps(*b, kTurn, sb), timedSteps(*a, kTurn, sa), timedSteps(*s, kTurn, ss);
+      }
     }
-    ours.push_back(sa / kTimedSteps);
-    plain.push_back(sb / kTimedSteps);
-    ratios.push_back(sa / sb);
-    out.oursOnBed = a->loadsOnBed();
-    out.plainOnBed = b->loadsOnBed();
-    out.oursDistance = a->distance();
-    out.plainDistance = b->distance();
-    if (out.failure.empty())
-      out.failure =
-          mismatch(loads, out.oursOnBed, out.oursDistance, out.plainOnBed, out.plainDistance);
+    const double n = double(timedSteps_ / kTurn * kTurn);
+    t[0].push_back(sa / n);
+    t[1].push_back(ss / n);
+    t[2].push_back(sb / n);
+    r[0].push_back(sa / sb);
+    r[1].push_back(ss / sb);
+    out.ours = {0, 0, a->loadsOnBed(), a->distance()};
+    out.solved = {0, 0, s->loadsOnBed(), s->distance()};
+    out.plain = {0, 1, b->loadsOnBed(), b->distance()};
+    if (out.failure.empty()) out.failure = mismatch(loads, course, out.ours, out.solved, out.plain);
   }
-  out.oursPerStep = median(ours);
-  out.plainPerStep = median(plain);
-  out.ratio = median(ratios);
+  out.ours.perStep = median(t[0]);
+  out.solved.perStep = median(t[1]);
+  out.plain.perStep = median(t[2]);
+  out.ours.ratio = median(r[0]);
+  out.solved.ratio = median(r[1]);
+  out.oursPerStep = out.ours.perStep;
+  out.plainPerStep = out.plain.perStep;
+  out.ratio = out.ours.ratio;
+  out.oursOnBed = out.ours.onBed;
+  out.plainOnBed = out.plain.onBed;
+  out.oursDistance = out.ours.distance;
+  out.plainDistance = out.plain.distance;
   return out;
 }
 
 // One world alone, for instruction counts: warm-up, then the timed steps; false (with the
 // reason printed) if its loads did not all stay on the bed.
 template <class Level>
-bool runAlone(int loads, const char* name) {
-  Level level(loads);
+bool runAlone(Level& level, int loads, const char* name, int steps = kTimedSteps) {
   double seconds = 0;
   for (int i = 0; i < kWarmSteps; ++i) level.step();
-  timedSteps(level, kTimedSteps, seconds);
+  timedSteps(level, steps, seconds);
   std::printf("%s, %d loads: %.1f us per step, %d on the bed, %.1f m driven\n", name, loads,
-              seconds / kTimedSteps * 1e6, level.loadsOnBed(), level.distance());
+              seconds / steps * 1e6, level.loadsOnBed(), level.distance());
   return level.loadsOnBed() == loads;
 }
 

@@ -1,13 +1,17 @@
-// Physics step of the level-like world of level_world.h, through our layer and on plain
-// Bullet. Each run builds both worlds, drives them up to speed, then times 1,500 steps of
-// each in turns of 50 (CPU time of this thread). The counters are medians over the runs:
-// microseconds per step of each and the ratio ours / plain, with the loads still on the bed
-// and the distance driven of both. The program fails (exit status 1) when the two worlds
-// do not end alike: a load off either bed, or the trucks more than 2 % apart.
+// Physics step of the level-like worlds of level_world.h, the straight road and the circle
+// (turning, braking, bumps), each three times side by side: through our layer with loads
+// riding their bed, through our layer with every load solved, and on plain Bullet. Each run
+// builds the three worlds, drives them up to speed, then times 1,500 steps of each in turns
+// of 50 (CPU time of this thread), each world going first in turn. The counters are medians
+// over the runs: microseconds per step and the ratio to plain Bullet's, with the loads
+// still on the bed and the distance driven. The long circle drives 600 s and counts the
+// loads aboard at the end. The program fails (exit status 1) when a load is lost with
+// riding and not without it or the other way round, when a load leaves a bed on the
+// straight, or the trucks end more than 2 % apart.
 //
-// The two "Alone" benchmarks step one world only, for instruction counts:
+// The "Alone" benchmarks step one world only, for instruction counts:
 //   valgrind --tool=callgrind --toggle-collect='*timedSteps*' bench/physics_bench
-//       --benchmark_filter=OursAlone   (or PlainAlone)
+//       --benchmark_filter='Alone/Turning/Ours'   (Ours, Solved or Plain; Straight or Turning)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,44 +22,80 @@
 
 namespace {
 
+using bench::Course;
 using bench::g_failure;
 
-void BM_LevelStepSideBySide(benchmark::State& state) {
-  bench::Comparison c;
-  for (auto _ : state) c = bench::compare(bench::kLevelLoads, 7);
-  state.counters["ours_us_per_step_cpu"] = c.oursPerStep * 1e6;
-  state.counters["plain_us_per_step_cpu"] = c.plainPerStep * 1e6;
-  state.counters["ratio"] = c.ratio;
-  state.counters["ours_on_bed"] = c.oursOnBed;
-  state.counters["plain_on_bed"] = c.plainOnBed;
-  state.counters["ours_m"] = c.oursDistance;
-  state.counters["plain_m"] = c.plainDistance;
-  std::printf("side by side, %d loads: ours %.1f us, plain Bullet %.1f us per step, ratio %.2f\n",
-              bench::kLevelLoads, c.oursPerStep * 1e6, c.plainPerStep * 1e6, c.ratio);
+const char* nameOf(Course c) { return c == Course::Straight ? "straight" : "circle"; }
+
+void report(benchmark::State& state, const bench::Comparison& c, const char* what) {
+  const bench::Side* sides[3] = {&c.ours, &c.solved, &c.plain};
+  const char* names[3] = {"ours", "solved", "plain"};
+  for (int i = 0; i < 3; ++i) {
+    state.counters[std::string(names[i]) + "_us_per_step_cpu"] = sides[i]->perStep * 1e6;
+    state.counters[std::string(names[i]) + "_on_bed"] = sides[i]->onBed;
+  }
+  state.counters["ratio"] = c.ours.ratio;
+  state.counters["solved_ratio"] = c.solved.ratio;
+  std::printf(
+      "%s, %d loads: ours %.1f us (%.2f of plain), every load solved %.1f us (%.2f), plain "
+      "Bullet %.1f us per step; on the bed %d / %d / %d; %.0f / %.0f / %.0f m driven\n",
+      what, bench::kLevelLoads, c.ours.perStep * 1e6, c.ours.ratio, c.solved.perStep * 1e6,
+      c.solved.ratio, c.plain.perStep * 1e6, c.ours.onBed, c.solved.onBed, c.plain.onBed,
+      c.ours.distance, c.solved.distance, c.plain.distance);
   if (!c.failure.empty()) {
-    g_failure += c.failure;
+    g_failure += std::string(what) + ": " + c.failure;
     state.SkipWithError(c.failure.c_str());
   }
 }
-BENCHMARK(BM_LevelStepSideBySide)->Unit(benchmark::kSecond)->Iterations(1);
 
+void BM_SideBySide(benchmark::State& state, Course course) {
+  bench::Comparison c;
+  for (auto _ : state) c = bench::compare(bench::kLevelLoads, 7, course);
+  report(state, c, nameOf(course));
+}
+BENCHMARK_CAPTURE(BM_SideBySide, Straight, Course::Straight)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_SideBySide, Turning, Course::Turning)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Ten minutes on the circle: where loads creep, they fall off by the end.
+void BM_LongCircle(benchmark::State& state) {
+  bench::Comparison c;
+  for (auto _ : state) c = bench::compare(bench::kLevelLoads, 1, Course::Turning, 30000);
+  report(state, c, "circle, 600 s");
+}
+BENCHMARK(BM_LongCircle)->Unit(benchmark::kSecond)->Iterations(1);
+
+// On the straight every world keeps every load; on the circle the loads are only counted.
 template <class Level>
-void alone(benchmark::State& state, const char* name) {
-  for (auto _ : state)
-    if (!bench::runAlone<Level>(bench::kLevelLoads, name)) {
-      g_failure += std::string(name) + " lost loads; ";
-      state.SkipWithError("loads left the bed");
+void alone(benchmark::State& state, Level& level, const char* name, Course course) {
+  if (!bench::runAlone(level, bench::kLevelLoads, name) && course == Course::Straight) {
+    g_failure += std::string(name) + " lost loads; ";
+    state.SkipWithError("loads left the bed");
+  }
+}
+void BM_Alone(benchmark::State& state, Course course, int mode) {
+  const std::string name = std::string(nameOf(course)) + ", " +
+                           (mode == 0 ? "ours" : mode == 1 ? "every load solved" : "plain Bullet");
+  for (auto _ : state) {
+    if (mode < 2) {
+      bench::OurLevel level(bench::kLevelLoads, mode == 0, course);
+      alone(state, level, name.c_str(), course);
+    } else {
+      bench::PlainLevel level(bench::kLevelLoads, course);
+      alone(state, level, name.c_str(), course);
     }
+  }
 }
-void BM_LevelStepOursAlone(benchmark::State& state) { alone<bench::OurLevel>(state, "ours"); }
-void BM_LevelStepPlainAlone(benchmark::State& state) {
-  alone<bench::PlainLevel>(state, "plain Bullet");
-}
-BENCHMARK(BM_LevelStepOursAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LevelStepPlainAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Straight/Ours, Course::Straight, 0)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Straight/Solved, Course::Straight, 1)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Straight/Plain, Course::Straight, 2)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Turning/Ours, Course::Turning, 0)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Turning/Solved, Course::Turning, 1)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Turning/Plain, Course::Turning, 2)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runCheckedBenchmarks(argc, argv, "the two worlds did not end alike");
+  return bench::runCheckedBenchmarks(argc, argv, "the worlds did not end alike");
 }

@@ -76,6 +76,12 @@ class PhysicsWorld : public System {
   // Brings in scene changes now (steps and queries do it themselves).
   void syncTransforms();
 
+  // Carrying resting loads on their beds (on by default). Off, every load is solved every
+  // step as plain Bullet would; tests and benchmarks compare the two. Turning it off drops
+  // whatever rides now.
+  void setRidingLoads(bool on);
+  bool ridingLoads() const { return ridingLoads_; }
+
   std::int64_t stepCount() const { return steps_; }
   int solverIterations() const;
   void setSolverIterations(int n);
@@ -146,6 +152,7 @@ class PhysicsWorld : public System {
   std::uint32_t nextId_ = 1;
   bool topologyDirty_ = false;
   bool filterDirty_ = false;
+  bool ridingLoads_ = true;
   std::int64_t steps_ = 0;
   std::int64_t lastQuerySyncFrame_ = -1;
   ContactEvents events_;

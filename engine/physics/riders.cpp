@@ -103,7 +103,14 @@ void PhysicsWorld::measureMotion(float dt) {
 
 // --- settling onto a bed -------------------------------------------------------------------------
 
+void PhysicsWorld::setRidingLoads(bool on) {
+  if (!on)
+    while (!riders_.empty()) dismount(*riders_.back());
+  ridingLoads_ = on;
+}
+
 void PhysicsWorld::settleOnBeds() {
+  if (!ridingLoads_) return;
   const btVector3 g = toBt(gravity_);
   const btVector3 up = g.length2() > 0 ? -g.normalized() : btVector3(0, 1, 0);
   for (RigidBody* b : bodies_) {
@@ -238,7 +245,8 @@ void PhysicsWorld::loadBeds() {
 
 void PhysicsWorld::carryRiders(float dt) {
   const btVector3 g = toBt(gravity_);
-  for (RigidBody* l : riders_) {
+  for (size_t i = 0; i < riders_.size();) {
+    RigidBody* l = riders_[i];
     auto& ls = l->physicsState();
     auto& r = ls.ride;
     btRigidBody& lb = *ls.body;
@@ -246,14 +254,36 @@ void PhysicsWorld::carryRiders(float dt) {
     const btTransform pose = bb.getWorldTransform() * toBt(r.position, r.rotation);
     const btVector3 v = bb.getVelocityInLocalPoint(pose.getOrigin() - bb.getCenterOfMassPosition());
     const btVector3 accel = (v - toBt(r.velocity)) / dt;
+    const btVector3 n = bb.getWorldTransform().getBasis() * toBt(r.normal);
+    if (!holds(accel, g, n, r.friction)) {
+      // The bed moved under it more sharply than it may carry a resting load (a crash, a
+      // hard stop, a jolt). The load was never bound to the bed: over this step the bed
+      // pushed it only as a contact does, along the normal while pressing and along the
+      // surface no more than friction allows. It leaves the step sliding at that velocity,
+      // placed by the slip, and the solver takes it from there.
+      const btVector3 own = toBt(r.velocity);
+      const btVector3 need = accel - g;
+      const btScalar press = std::max(need.dot(n), btScalar(0));
+      btVector3 along = need - n * need.dot(n);
+      const btScalar most = r.friction * press;
+      if (press == 0) along.setZero();
+      else if (along.length() > most) along *= most / along.length();
+      const btVector3 slid = own + (g + n * press + along) * dt;
+      btTransform moved = pose;
+      moved.setOrigin(pose.getOrigin() + (slid - v) * dt);
+      lb.setWorldTransform(moved);
+      dismount(*l);
+      lb.setLinearVelocity(slid);
+      lb.setAngularVelocity(bb.getAngularVelocity());
+      continue;
+    }
     lb.setInterpolationWorldTransform(lb.getWorldTransform());
     lb.setWorldTransform(pose);
     lb.setLinearVelocity(v);
     lb.setAngularVelocity(bb.getAngularVelocity());
     bt_->world.updateSingleAabb(&lb);
     r.velocity = toGlm(v);
-    if (!holds(accel, g, bb.getWorldTransform().getBasis() * toBt(r.normal), r.friction))
-      wakeNextStep(*l);
+    ++i;
   }
 }
 

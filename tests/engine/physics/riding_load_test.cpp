@@ -1,6 +1,7 @@
 // Loads resting on a moving bed ride along with it off the solver: they stay put and keep
 // their contact callbacks while the bed runs steadily, and take their own motion back when
-// the bed brakes hard or tips, or when the game pushes them.
+// the bed brakes hard, crashes or tips, or when the game pushes them, ending where they
+// would have ended had they been solved all along.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,8 +23,9 @@ struct Flatbed {
   zep::RigidBody* crate = nullptr;
   ContactLog* log = nullptr;
 
-  Flatbed() {
-    w.ground();
+  explicit Flatbed(bool riding = true) {
+    w.physics().setRidingLoads(riding);
+    w.ground("Terrain", 400);
     crate = &w.body("Crate", {0, 1.68f, -0.5f}, {0.8f, 0.8f, 0.8f}, 100);
     log = &crate->object().addComponent<ContactLog>();
   }
@@ -39,6 +41,10 @@ struct Flatbed {
     car.motor(0, 0);
     car.brake(torque);
     w.steps(steps);
+  }
+  void steerAndDrive(float degrees, float target, int steps) {
+    car.steer(degrees);
+    drive(target, steps);
   }
   bool riding() const { return crate->physicsState().ridingOn == car.body; }
   glm::vec3 onBed() const {
@@ -126,6 +132,68 @@ TEST(RidingLoad, TippingWakesItBeforeItWouldSlideAndItSlidesOff) {
   const float x = onBed().x;
   w.steps(50);
   EXPECT_GT(std::abs(onBed().x - x), 0.3f) << "metres slid down the tipped bed";
+}
+
+// The same drive with the load riding and with it solved every step, side by side: riding
+// must change nothing that shows. Each case drives, then does something to the car, and
+// reports where the crate ended on the bed (and in the world) after it.
+struct Outcome {
+  glm::vec3 onBed, inWorld;
+  bool rodeBefore = false;
+};
+template <class Then>
+Outcome sideBySide(bool riding, float speed, Then then) {
+  Flatbed f(riding);
+  f.drive(speed, 400);
+  Outcome o;
+  o.rodeBefore = f.riding();
+  then(f);
+  o.onBed = f.onBed();
+  o.inWorld = f.crate->transform().position();
+  return o;
+}
+
+// A loaded car into a wall: the crate slides on over the bed as it does when solved,
+// instead of stopping with the car.
+TEST(RidingLoad, IntoAWallTheLoadSlidesOnAsWhenSolved) {
+  auto crash = [](Flatbed& f) {
+    const float wallAt = f.car.position().z + 10;
+    f.w.box("Wall", {0, 1.5f, wallAt + 2.6f}, {6, 3, 1});
+    for (int i = 0; i < 200 && f.car.position().z < wallAt - 0.5f; ++i) f.drive(10, 1);
+    f.car.motor(0, 0);
+    f.w.steps(12);
+  };
+  const Outcome ridden = sideBySide(true, 10, crash), solved = sideBySide(false, 10, crash);
+  ASSERT_TRUE(ridden.rodeBefore);
+  EXPECT_GT(solved.onBed.z + 0.5f, 0.8f) << "metres the solved crate slid forward";
+  EXPECT_NEAR(ridden.onBed.z, solved.onBed.z, 0.1f);
+  EXPECT_NEAR(ridden.inWorld.z, solved.inWorld.z, 0.1f);
+}
+
+// Hard braking from speed, and a long steady turn: where the crate ends on the bed.
+TEST(RidingLoad, BrakingAndTurningLeaveTheLoadWhereSolvingDoes) {
+  struct Case {
+    const char* what;
+    float speed;
+    void (*then)(Flatbed&);
+    // Metres apart at the end: a few centimetres. Solved, the crate slides some 22 cm in
+    // the braking, and creeps about a millimetre a second on the turn, which a riding load
+    // does not.
+    float within;
+  };
+  const Case cases[] = {
+      {"hard braking", 10, [](Flatbed& f) { f.brake(1000, 60); }, 0.08f},
+      {"steady turn", 5, [](Flatbed& f) { f.steerAndDrive(12, 5, 3000); }, 0.06f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome ridden = sideBySide(true, c.speed, c.then);
+    const Outcome solved = sideBySide(false, c.speed, c.then);
+    EXPECT_TRUE(ridden.rodeBefore);
+    EXPECT_LT(glm::length(ridden.onBed - solved.onBed), c.within)
+        << "ridden " << ridden.onBed.x << ", " << ridden.onBed.z << "; solved " << solved.onBed.x
+        << ", " << solved.onBed.z;
+  }
 }
 
 }  // namespace
