@@ -1,5 +1,9 @@
 #include "engine/audio/audio_source.h"
 
+#include "engine/audio/audio_mix.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
 namespace zep {
 
 ZEP_REGISTER(AudioSource, "AudioSource") {
@@ -51,6 +55,13 @@ void AudioSource::playOneShot(std::string_view oneShotClip, float volumeScale) {
   ++oneShots_;
   lastOneShot_.assign(oneShotClip);
   lastOneShotScale_ = volumeScale;
+  AudioMix::OneShot& shot = world().system<AudioMix>().addOneShot();
+  shot.clip.assign(oneShotClip);
+  shot.volume = volume * volumeScale;
+  shot.spatial = spatial;
+  shot.position = transform().position();
+  shot.minDistance = minDistance;
+  shot.maxDistance = maxDistance;
 }
 
 void AudioSource::onEnable() {

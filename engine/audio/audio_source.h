@@ -47,8 +47,9 @@ class AudioSource : public Component {
   bool isPlaying() const { return playing_ && !paused_; }
   bool isPaused() const { return playing_ && paused_; }
 
-  // Plays another clip once over whatever plays, at volume × volumeScale; it does not
-  // change clip, pitch or the playing state.
+  // Plays another clip once over whatever plays, at volume × volumeScale, from where the
+  // source is now; it does not change clip, pitch or the playing state. The App's AudioMix
+  // keeps it for the backend, so it is heard even if the source goes away this frame.
   void playOneShot(std::string_view oneShotClip, float volumeScale = 1.0f);
   // What the backend (and tests) read of the one-shots: how many were asked for since the
   // source was created, and the last one's clip and volume scale.

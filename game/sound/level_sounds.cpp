@@ -6,8 +6,10 @@
 #include "engine/app/app.h"
 #include "engine/physics/collision.h"
 #include "engine/ui/ui_image.h"
+#include "game/goals/barrier.h"
 #include "game/goals/k_yeredustu.h"
 #include "game/goals/parking_manager.h"
+#include "game/sound/barrier_motor.h"
 #include "game/sound/sound_settings.h"
 
 namespace game::sound {
@@ -28,9 +30,26 @@ void LevelSounds::start() {
   applySoundSettings(app());
   std::vector<goals::ParkingManager*> bays;
   std::vector<goals::k_yeredustu*> loads;
+  std::vector<goals::Barrier*> barriers;
   for (const auto& root : app().roots()) {
     root->getComponentsInChildren(bays, true);
     root->getComponentsInChildren(loads, true);
+    root->getComponentsInChildren(barriers, true);
+  }
+  for (auto* barrier : barriers) {
+    zep::SceneObject& o = barrier->object();
+    zep::SceneObject* arm = barrier->barrierTube.tryGet();
+    if (!arm || o.getComponent<BarrierMotor>()) continue;
+    auto& motor = arm->addComponent<zep::AudioSource>();
+    motor.clip = "barrier_motor";
+    motor.loop = true;
+    motor.volume = 0.7f;
+    motor.spatial = true;
+    motor.minDistance = 5;
+    motor.maxDistance = 60;
+    auto& drive = o.addComponent<BarrierMotor>();
+    drive.arm = arm;
+    drive.motorSound = &motor;
   }
   for (auto* bay : bays) countdowns_.push_back({bay, {}});
   for (auto* load : loads) {

@@ -3,6 +3,8 @@
 //    it is lost (time out, crashed cargo).
 //  - A tick at each step of a parking bay's countdown (3, 2, 1, 0) while the truck holds in
 //    the bay.
+//  - The motor of every road barrier while its arm swings: each barrier gets a
+//    BarrierMotor and a looping source on its arm when the level starts.
 //  - A thud for every load that strikes something, by how fast it struck: when the level
 //    starts, each load (an object with the cargo's ground check) gets a LoadThud and a
 //    source of its own.

@@ -1,5 +1,7 @@
 // Sound through OpenAL's loopback device: a playing source is heard and follows its pitch,
 // one-shots play over it, stopping silences it; a missing clip or a closed output is silence.
+// In space: a placed source fades with its distance from the camera, muffling takes its
+// high notes, the mix's mute silences all, and a one-shot outlives its source.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,9 @@
 #include "engine/app/app.h"
 #include "engine/audio/al/sound_output.h"
 #include "engine/audio/al/sound_player.h"
+#include "engine/audio/audio_mix.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
 #include "support/harness.h"
 
 namespace {
@@ -98,6 +102,42 @@ TEST_F(Loopback, TheShippedClipsPlayAndAMissingOneIsSilenceSaidOnce) {
   int said = 0;
   for (const auto& line : h.log().lines()) said += line.find("no_such_clip") != std::string::npos;
   EXPECT_EQ(said, 1);
+}
+
+TEST_F(Loopback, PlacedSourcesFadeWithDistanceAndMuffleAndMuteAreHeard) {
+  h.app().createObject("Camera").addComponent<zep::Camera>();
+  player->addClip("high", tone(4410, 1), kRate);
+  source->spatial = true;
+  source->minDistance = 2;
+  source->play();
+  const struct {
+    float distance;
+    double loudest, quietest;  // RMS: 12000 * 0.707 at full volume
+  } places[] = {{1, 9000, 8000}, {4, 4500, 3800}, {16, 1200, 900}};
+  for (const auto& p : places) {
+    source->transform().setPosition({0, 0, p.distance});
+    listen(4096);
+    const double heard = rms(listen());
+    EXPECT_LT(heard, p.loudest) << p.distance;
+    EXPECT_GT(heard, p.quietest) << p.distance;
+  }
+  source->transform().setPosition({0, 0, 1});
+  source->clip = "high";
+  source->play();
+  listen(4096);
+  const double clear = rms(listen());
+  source->muffle = 1;
+  listen(4096);
+  EXPECT_LT(rms(listen()), clear * 0.5) << "muffled";
+  h.app().system<zep::AudioMix>().muted = true;
+  listen(4096);
+  EXPECT_LT(rms(listen()), 1.0) << "muted";
+  h.app().system<zep::AudioMix>().muted = false;
+
+  source->stop();
+  source->playOneShot("tone");
+  h.app().destroy(source->object());
+  EXPECT_GT(rms(listen(2048)), 1000.0) << "a one-shot outlives its source";
 }
 
 TEST(Sound, WithoutAnOutputTheGamePlaysSilent) {

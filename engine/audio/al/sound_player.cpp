@@ -135,14 +135,13 @@ void SoundPlayer::update(App& app) {
   for (AudioSource* s : live_) {
     auto [it, added] = voices_.try_emplace(s);
     Voice& v = it->second;
-    if (added) alGenSources(1, &v.source);  // one-shots asked for already still play
+    if (added) alGenSources(1, &v.source);
     v.seen = frame_;
     follow(*s, v, app);
-    if (s->oneShotCount() != v.oneShots) {
-      v.oneShots = s->oneShotCount();
-      playOneShot(*s, app);
-    }
   }
+  AudioMix& mix = app.system<AudioMix>();
+  for (const AudioMix::OneShot& shot : mix.oneShots()) playOneShot(shot, app);
+  mix.clearOneShots();
   // Sources that went away (destroyed, or their object switched off) fall silent.
   for (auto it = voices_.begin(); it != voices_.end();) {
     if (it->second.seen != frame_) {
@@ -243,8 +242,8 @@ void SoundPlayer::follow(const AudioSource& s, Voice& v, App& app) {
   }
 }
 
-void SoundPlayer::playOneShot(const AudioSource& s, App& app) {
-  const unsigned buffer = clip(s.lastOneShot(), app);
+void SoundPlayer::playOneShot(const AudioMix::OneShot& shot, App& app) {
+  const unsigned buffer = clip(shot.clip, app);
   if (!buffer) return;
   const ALuint src = oneShotVoices_[nextOneShot_];
   nextOneShot_ = (nextOneShot_ + 1) % oneShotVoices_.size();
@@ -252,8 +251,18 @@ void SoundPlayer::playOneShot(const AudioSource& s, App& app) {
   alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(src, AL_LOOPING, AL_FALSE);
   alSourcef(src, AL_PITCH, 1.0f);
-  place(src, s);
-  alSourcef(src, AL_GAIN, std::clamp(s.volume * s.lastOneShotScale(), 0.0f, 1.0f));
+  if (shot.spatial) {
+    alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
+    alVector(AL_POSITION, src, shot.position);
+    alSourcef(src, AL_REFERENCE_DISTANCE, std::max(shot.minDistance, 0.01f));
+    alSourcef(src, AL_MAX_DISTANCE, std::max(shot.maxDistance, shot.minDistance));
+    alSourcef(src, AL_ROLLOFF_FACTOR, 1.0f);
+  } else {
+    alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(src, AL_POSITION, 0, 0, 0);
+    alSourcef(src, AL_ROLLOFF_FACTOR, 0.0f);
+  }
+  alSourcef(src, AL_GAIN, std::clamp(shot.volume, 0.0f, 1.0f));
   alSourcePlay(src);
 }
 

@@ -1,9 +1,9 @@
 // Plays an App's live AudioSources through an open SoundOutput: each source gets an OpenAL
 // voice that follows its clip, playing and paused state, loop flag, pitch and volume once a
-// frame; a new play() restarts the voice, and each one-shot plays on a voice of its own
-// from a small pool (the oldest is taken when all are busy). Clips are WAV files in
-// content/sounds, named like the source's clip, loaded once and kept; a clip that is missing
-// or unreadable logs once and stays silent. With a closed output nothing happens.
+// frame; a new play() restarts the voice, and each one-shot the AudioMix holds plays on a
+// voice of its own from a small pool (the oldest is taken when all are busy). Clips are WAV files
+// in content/sounds, named like the source's clip, loaded once and kept; a clip that is missing or
+// unreadable logs once and stays silent. With a closed output nothing happens.
 //
 // Space: the listener stands at the main camera, facing where it looks; spatial sources
 // (and their one-shots) sound from their objects' places with inverse-distance roll-off and
@@ -22,6 +22,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/audio/audio_mix.h"
 
 namespace zep {
 class App;
@@ -55,7 +57,7 @@ class SoundPlayer {
  private:
   struct Voice {
     unsigned source = 0;
-    std::uint64_t plays = 0, oneShots = 0;
+    std::uint64_t plays = 0;
     unsigned seen = 0;
     bool playing = false, paused = false;
     unsigned buffer = 0;
@@ -64,7 +66,7 @@ class SoundPlayer {
   };
   unsigned clip(std::string_view name, App& app);  // 0: none
   void follow(const AudioSource& s, Voice& v, App& app);
-  void playOneShot(const AudioSource& s, App& app);
+  void playOneShot(const AudioMix::OneShot& shot, App& app);
   void place(unsigned source, const AudioSource& s);
   void placeListener(App& app);
   void applyMuffle(const AudioSource& s, Voice& v);
