@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   zep::RunOptions o;
   o.firstScreens = firstScreens;
   bool headless = false, fullscreen = false, noVsync = false, autopilot = false;
-  std::string bindings, screenshot;
+  std::string bindings;
   std::string screen = "1280x720", platform = "android";
   std::vector<std::string> prefs, prefInts;
   std::int64_t seed = 0;
@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--no-vsync", noVsync, "Window: draw as fast as possible");
   cli.add_option("--bindings", bindings,
                  "Window: key and pad bindings file (default: the player's own, else content's)");
-  cli.add_option("--screenshot", screenshot, "Window: a PNG of the last frame of --frames N");
+  cli.add_option("--screenshot", o.screenshotPath,
+                 "A PNG of the last frame shown (a window run; headless has no picture)");
 
   try {
     cli.parse(argc, argv);
@@ -130,7 +131,6 @@ int main(int argc, char** argv) {
     w.fullscreen = fullscreen;
     w.vsync = !noVsync;
     w.bindingsPath = bindings;
-    w.screenshotPath = screenshot;
     return zep::sdl::runWindow(w, std::cout, std::cerr);
   }
   return zep::runHeadless(o, std::cout, std::cerr);

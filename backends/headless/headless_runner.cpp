@@ -1,14 +1,12 @@
 #include "backends/headless/headless_runner.h"
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <ostream>
 
 #include "backends/runner/input_probe.h"
 #include "backends/runner/input_recorder.h"
 #include "backends/runner/input_script.h"
-#include "backends/runner/run_report.h"
+#include "backends/runner/run_end.h"
 #include "engine/app/app.h"
 #include "engine/scene_io/scene_loader.h"
 
@@ -19,15 +17,7 @@
 namespace zep {
 
 int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
-  if (!(o.dt > 0) || !std::isfinite(o.dt)) {
-    err << "zepholt: --dt must be a positive number of seconds\n";
-    return 2;
-  }
-  if (o.inputSource && !o.inputPath.empty()) {
-    err << "zepholt: " << o.inputSourceFlag
-        << " and --input cannot be used together: it makes the input\n";
-    return 2;
-  }
+  if (!checkInputOptions(o, err)) return 2;
   InputScript script;
   if (!o.inputPath.empty()) {
     try {
@@ -47,25 +37,8 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   config.contentDir = o.contentDir.empty() ? std::string(ZEPHOLT_CONTENT_DIR) : o.contentDir;
   App app(config);
 
-  std::FILE* logFile = nullptr;
-  if (!o.logPath.empty() && o.logPath != "-") {
-    logFile = std::fopen(o.logPath.c_str(), "w");
-    if (!logFile) {
-      err << "zepholt: the log file '" << o.logPath << "' cannot be written\n";
-      return 2;
-    }
-    for (const auto& line : app.log().lines()) std::fprintf(logFile, "%s\n", line.c_str());
-    app.log().echoTo(logFile);
-  }
-  struct CloseLog {
-    App& app;
-    std::FILE* f;
-    ~CloseLog() {
-      if (!f) return;
-      app.log().echoTo(nullptr);
-      std::fclose(f);
-    }
-  } closeLog{app, logFile};
+  RunLog log;
+  if (!log.open(app, o.logPath, err)) return 2;
 
   if (o.seed) app.random().reseed(*o.seed);
   for (const auto& [key, value] : o.prefStrings) app.prefs().setString(key, value);
@@ -140,34 +113,12 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (app.device().quitRequested()) break;
   }
 
-  if (!o.recordPath.empty()) {
-    std::string why;
-    if (!recorder.save(o.recordPath, why)) {
-      err << "zepholt: " << why << "\n";
-      return 2;
-    }
-  }
-  if (!o.reportPath.empty() && !writeRunReport(app, o.reportPath, out, err)) return 2;
-  if (o.summary) {
-    // Beside a report on standard output the summary goes to standard error, so that the
-    // report stays one JSON document.
-    std::ostream& to = o.reportPath == "-" ? err : out;
-    to << "scene " << app.sceneName() << ": " << app.time().frameCount() << " frames, "
-       << app.numberFormat().format(static_cast<float>(app.time().unscaledTime())) << " s\n";
-    to << "scenes loaded:";
-    for (const auto& n : app.scenesLoaded()) to << " " << n;
-    to << "\n" << app.log().written() << " log lines";
-    const std::vector<std::string> kept = app.log().lines();
-    if (!kept.empty()) to << ", last: " << kept.back();
-    to << "\n";
-    if (app.device().quitRequested()) to << "the game quit\n";
-    if (pilot) pilot->summarise(to);
-  }
-  if (!sceneFault.empty()) {
-    err << "zepholt: frame " << (app.time().frameCount() - 1) << ": " << sceneFault << "\n";
-    return 2;
-  }
-  return 0;
+  RunEnd end;
+  end.framesPlayed = app.time().frameCount();
+  end.sceneFault = sceneFault;
+  end.recorder = &recorder;
+  end.source = pilot.get();
+  return finishRun(app, o, end, log, out, err);
 }
 
 }  // namespace zep

@@ -93,6 +93,19 @@ bool parsePrefInt(std::string_view text, std::pair<std::string, int>& out, std::
   return true;
 }
 
+bool checkInputOptions(const RunOptions& o, std::ostream& err) {
+  if (!(o.dt > 0) || !std::isfinite(o.dt)) {
+    err << "zepholt: --dt must be a positive number of seconds\n";
+    return false;
+  }
+  if (o.inputSource && !o.inputPath.empty()) {
+    err << "zepholt: " << o.inputSourceFlag
+        << " and --input cannot be used together: it makes the input\n";
+    return false;
+  }
+  return true;
+}
+
 int framesToRun(const RunOptions& o, int scriptLastFrame) {
   if (o.frames) return std::max(1, *o.frames);
   if (o.seconds) {

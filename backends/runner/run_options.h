@@ -62,7 +62,8 @@ struct RunOptions {
   // frames. `inputSourceFlag` names it in messages ("--autopilot").
   std::function<std::unique_ptr<InputSource>(App&)> inputSource;
   std::string inputSourceFlag = "an input source";
-  std::string recordPath;  // write the run's input as an input script; empty: none
+  std::string recordPath;      // write the run's input as an input script; empty: none
+  std::string screenshotPath;  // a PNG of the picture last shown, at the end; empty: none
 };
 
 constexpr int kSourceFrameLimit = 60 * 60 * 10;
@@ -78,6 +79,10 @@ bool parsePrefInt(std::string_view text, std::pair<std::string, int>& out, std::
 std::string chooseFirstScene(App& app, const RunOptions& options, std::ostream& err);
 // The centre of the screen element (UiImage, else UiText) on the object at `path`.
 std::optional<glm::vec2> elementCentre(App& app, std::string_view path, int width, int height);
+
+// The input options go together: false with one message on `err` when they do not (a
+// frame time that is not a positive number; an input source beside a script).
+bool checkInputOptions(const RunOptions& options, std::ostream& err);
 
 // How many frames a run plays (at least one; for an input source, at most).
 int framesToRun(const RunOptions& options, int scriptLastFrame);

@@ -120,11 +120,15 @@ bool writeRunReport(App& app, const std::string& path, std::ostream& out, std::o
   const std::string text =
       runReport(app).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   if (path == "-") {
-    out << text;
-    return true;
+    out << text << std::flush;
+    if (out) return true;
+    err << "zepholt: the report cannot be written to standard output\n";
+    return false;
   }
+  // Closed before it is judged: a full disk shows only when the buffer goes out.
   std::ofstream file(path, std::ios::binary);
   file << text;
+  file.close();
   if (!file) {
     err << "zepholt: the report '" << path << "' cannot be written\n";
     return false;

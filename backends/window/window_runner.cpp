@@ -14,7 +14,7 @@
 #include "backends/runner/input_probe.h"
 #include "backends/runner/input_recorder.h"
 #include "backends/runner/input_script.h"
-#include "backends/runner/run_report.h"
+#include "backends/runner/run_end.h"
 #include "backends/window/bindings.h"
 #include "backends/window/event_translator.h"
 #include "backends/window/sdl_backend.h"
@@ -23,7 +23,6 @@
 #include "engine/ads/house_ad_network.h"
 #include "engine/app/app.h"
 #include "engine/net/web.h"
-#include "engine/render/png_encode.h"
 #include "engine/scene_io/scene_loader.h"
 
 #ifndef ZEPHOLT_CONTENT_DIR
@@ -82,6 +81,7 @@ struct Signals {
 
 int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   const RunOptions& o = wo.run;
+  if (!checkInputOptions(o, err)) return 2;
   InputScript script;
   if (!o.inputPath.empty()) {
     try {
@@ -123,6 +123,8 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   config.logToStderr = o.logPath == "-";
   config.contentDir = contentDir;
   App app(config);
+  RunLog log;
+  if (!log.open(app, o.logPath, err)) return 2;
   app.setBackend(*backend);
   app.device().setUrlHandler([b = backend.get()](const std::string& url) { b->openUrl(url); });
   app.system<Web>().client().setLoopbackOnly(false);  // a player's window reaches the web
@@ -181,6 +183,9 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   held.padButtons.assign(SDL_CONTROLLER_BUTTON_MAX, false);
   held.padAxes.assign(SDL_CONTROLLER_AXIS_MAX, 0.0f);
 
+  // An input source (the autopilot) plays on top of the window's own input, as a script does.
+  std::unique_ptr<InputSource> source;
+  if (o.inputSource) source = o.inputSource(app);
   FrameInput input, scripted;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -234,6 +239,13 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
         return 2;
       }
       mergeScript(input, scripted);
+    } else if (source) {
+      if (source->done() && !limit) break;
+      scripted.screenWidth = input.screenWidth;
+      scripted.screenHeight = input.screenHeight;
+      scripted.deltaTime = input.deltaTime;
+      source->fill(frames, scripted);
+      mergeScript(input, scripted);
     }
     if (recording) recorder.record(frames, input);
 
@@ -259,33 +271,21 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
         now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     if (Clock::now() < due) std::this_thread::sleep_until(due);
   }
-  if (!wo.screenshotPath.empty()) {
-    Image picture;
-    std::string why;
-    if (!backend->readScreen(picture, why) || !savePng(picture, wo.screenshotPath, why))
-      err << "zepholt: screenshot: " << why << "\n";
-  }
+  // The picture is read back before the sound and the pad are let go.
+  RunEnd end;
+  end.framesPlayed = frames;
+  end.sceneFault = fault;
+  end.recorder = recording ? &recorder : nullptr;
+  end.source = source.get();
+  end.backendSummary = [&](std::ostream& to) {
+    to << frames << " frames drawn, "
+       << app.numberFormat().format(static_cast<float>(frames ? cpu * 1000.0 / frames : 0.0))
+       << " CPU ms per frame, " << maxRssMegabytes() << " MB at most in memory\n";
+  };
+  const int code = finishRun(app, o, end, log, out, err);
   backend->stopSound();
   if (pad) SDL_GameControllerClose(pad);
-  if (recording) {
-    std::string why;
-    if (!recorder.save(o.recordPath, why)) {
-      err << "zepholt: " << why << "\n";
-      return 2;
-    }
-  }
-  if (!o.reportPath.empty() && !writeRunReport(app, o.reportPath, out, err)) return 2;
-  if (o.summary) {
-    out << "scene " << app.sceneName() << ": " << frames << " frames drawn, "
-        << app.numberFormat().format(static_cast<float>(frames ? cpu * 1000.0 / frames : 0.0))
-        << " CPU ms per frame, " << maxRssMegabytes() << " MB at most in memory\n";
-    if (app.device().quitRequested()) out << "the game quit\n";
-  }
-  if (!fault.empty()) {
-    err << "zepholt: frame " << (frames - 1) << ": " << fault << "\n";
-    return 2;
-  }
-  return 0;
+  return code;
 }
 
 }  // namespace zep::sdl

@@ -15,14 +15,14 @@
 namespace zep::sdl {
 
 struct WindowOptions {
-  // Scene, screen, platform, prefs, frames, input, record, locale, seed, summary …; a
+  // Scene, screen, platform, prefs, frames, input, record, screenshot, locale, seed,
+  // summary, log …; a
   // recording plays at the fixed dt, so that the headless runner replays it exactly.
   RunOptions run;
   bool fullscreen = false;
   bool vsync = true;
-  bool hidden = false;         // tests: never shown on screen
-  std::string bindingsPath;    // empty: the player's own file under the XDG config folder
-  std::string screenshotPath;  // a PNG of the last frame shown, written at the end
+  bool hidden = false;       // tests: never shown on screen
+  std::string bindingsPath;  // empty: the player's own file under the XDG config folder
 };
 
 int runWindow(const WindowOptions& options, std::ostream& out, std::ostream& err);

@@ -81,6 +81,31 @@ TEST(WindowRun, ARecordedWindowRunReplaysHeadlessToTheSameEnd) {
   }
 }
 
+// The end of a window run is the headless one's: a report on standard output stays one JSON
+// document with the summary beside it on standard error, and --log FILE gets the log (here
+// the autopilot's line: it drives in a window too).
+TEST(WindowRun, EndsItsRunAsTheHeadlessRunnerDoes) {
+  REQUIRE_DISPLAY();
+  TempDir dir;
+  const std::string command =
+      std::string(ZEPHOLT_BINARY_DIR "/app/zepholt ") +
+      "--no-vsync --scene level_1 --autopilot --screen 320x240 --frames 3 --prefs " +
+      dir / "p.sqlite" + " --report - --summary --log " + dir / "log.txt" + " >" + dir / "out" +
+      " 2>" + dir / "err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "err");
+  const auto report = nlohmann::json::parse(slurp(dir / "out"));  // throws on mixed text
+  EXPECT_EQ(report["frame"], 3);
+  const std::string err = slurp(dir / "err");
+  EXPECT_NE(err.find("scene level_1: 3 frames"), std::string::npos) << err;
+  EXPECT_NE(err.find("3 frames drawn"), std::string::npos) << err;
+  EXPECT_NE(err.find("autopilot: "), std::string::npos) << err;
+  const std::string log = slurp(dir / "log.txt");
+  ASSERT_FALSE(report["log"].empty());
+  EXPECT_NE(log.find(report["log"].back().get<std::string>()), std::string::npos) << log;
+  EXPECT_NE(log.find("autopilot: "), std::string::npos) << log;
+}
+
 TEST(WindowRun, AWindowStoppedMidLevelExitsCleanlyAndKeepsItsPreferencesWhole) {
   REQUIRE_DISPLAY();
   TempDir dir;

@@ -208,7 +208,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "--autopilot and --input cannot be used together"},
         Refusal{"unwritable_recording", nullptr,
                 "--scene runner_fixture --record /nonexistent/folder/r.txt",
-                "the recording '/nonexistent/folder/r.txt' cannot be written"}),
+                "the recording '/nonexistent/folder/r.txt' cannot be written"},
+        // A file that opens but takes nothing: the failure shows only when it is flushed.
+        Refusal{"full_log", nullptr, "--scene level_1 --autopilot --frames 2 --log /dev/full",
+                "the log file '/dev/full' cannot be written"},
+        Refusal{"full_report", nullptr, "--scene runner_fixture --report /dev/full",
+                "the report '/dev/full' cannot be written"},
+        Refusal{"screenshot_without_a_picture", nullptr,
+                "--scene runner_fixture --screenshot /nonexistent/s.png",
+                "screenshot: no picture: the headless backend draws nothing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A content folder of its own, so the cases do not depend on which scenes the game has.
