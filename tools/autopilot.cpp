@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "engine/app/app.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_contact.h"
@@ -60,20 +61,55 @@ Autopilot::Autopilot(App& app) : app_(app) {}
 void Autopilot::bind() {
   course_ = AutopilotCourse::read(app_);
   scenesSeen_ = app_.scenesLoaded().size();
-  path_.clear();
-  segment_ = 0;
-  if (course_.car) {
-    const glm::vec3 start = flat(course_.car->transform().position());
-    path_.push_back(start);
-    // A first point that lies behind the vehicle (an approach laid out from further back
-    // than where it stands) is skipped rather than driven back to.
-    size_t first = 0;
-    while (first + 1 < course_.path.size() &&
-           glm::dot(course_.path[first] - start, course_.path[first + 1] - course_.path[first]) < 0)
-      ++first;
-    path_.insert(path_.end(), course_.path.begin() + static_cast<long>(first), course_.path.end());
+  leg_ = Leg::Course;
+  wantReverse_ = false;
+  restFrames_ = 0;
+  if (course_.car && course_.hitch && course_.trailer) {
+    // Stand square in front of the trailer, 8 m further on than coupled, then back up.
+    const game::driving::TrailerHitch& hitch = *course_.hitch;
+    const Transform& tt = course_.trailer->transform();
+    const Joint* joint = course_.trailer->getComponent<Joint>();
+    const glm::vec3 kingpin = flat(tt.transformPoint(joint ? joint->anchor : glm::vec3(0)));
+    const glm::vec3 along = unit(flat(tt.forward()));
+    const glm::vec3 stand = kingpin + along * (-hitch.hitchPoint.z + 8.0f);
+    const Transform& t = course_.car->transform();
+    const glm::vec3 start = flat(t.position());
+    const glm::vec3 side{along.z, 0, -along.x};
+    const bool square = std::abs(glm::dot(start - kingpin, side)) < 0.4f &&
+                        glm::dot(start - kingpin, along) > 0 &&
+                        glm::dot(unit(flat(t.forward())), along) > std::cos(glm::radians(5.0f));
+    leg_ = square ? Leg::Hitch : Leg::Align;
+    path_ = {start};
+    // The level's waypoints lead past the trailer; without them it is straight ahead.
+    path_.insert(path_.end(), course_.hitchPath.begin(), course_.hitchPath.end());
+    if (course_.hitchPath.empty()) path_.push_back(stand - along * 8.0f);
+    path_.push_back(stand);
+    path_.push_back(stand + along * 20.0f);
+    segment_ = 0;
+    reference_ = Ref<SceneObject>(&course_.car->object());
+  } else {
+    startCourse();
   }
   app_.log().write("autopilot: " + course_.summary);
+}
+
+void Autopilot::startCourse() {
+  leg_ = Leg::Course;
+  wantReverse_ = false;
+  restFrames_ = 0;
+  path_.clear();
+  segment_ = 0;
+  reference_ = course_.reference;
+  if (!course_.car) return;
+  const glm::vec3 start = flat(course_.car->transform().position());
+  path_.push_back(start);
+  // A first point that lies behind the vehicle (an approach laid out from further back
+  // than where it stands) is skipped rather than driven back to.
+  size_t first = 0;
+  while (first + 1 < course_.path.size() &&
+         glm::dot(course_.path[first] - start, course_.path[first + 1] - course_.path[first]) < 0)
+    ++first;
+  path_.insert(path_.end(), course_.path.begin() + static_cast<long>(first), course_.path.end());
 }
 
 void Autopilot::fill(int frame, FrameInput& out) {
@@ -110,8 +146,10 @@ void Autopilot::summarise(std::ostream& to) const {
 
 float Autopilot::accelLimit() const {
   // Loads stay put while the bed's pull is well inside what their friction holds.
-  if (course_.cargoFriction < 0) return 4.0f;
-  return std::clamp(0.3f * course_.cargoFriction * kGravity, 0.5f, 3.0f);
+  // A trailer has no brakes of its own: the truck stops both, so it plans on less.
+  const float rig = course_.trailer ? 2.5f : 4.0f;
+  if (course_.cargoFriction < 0) return rig;
+  return std::min(rig, std::clamp(0.3f * course_.cargoFriction * kGravity, 0.5f, 3.0f));
 }
 
 void Autopilot::drive(const FrameInput& in) {
@@ -125,9 +163,14 @@ void Autopilot::drive(const FrameInput& in) {
   screenWidth_ = in.screenWidth;
   screenHeight_ = in.screenHeight;
   const Drivetrain* drive = car.drivetrain.tryGet();
-  const float speed = drive ? drive->bodySpeed() : 0.0f;
+  // Speed and acceleration the way the vehicle is meant to go: backwards on the hitch leg.
+  const float speed = (drive ? drive->bodySpeed() : 0.0f) * (leg_ == Leg::Hitch ? -1.0f : 1.0f);
   accel_ = 0.7f * accel_ + 0.3f * (speed - lastSpeed_) / dt;
   lastSpeed_ = speed;
+  if (leg_ == Leg::Hitch) {
+    backOntoKingpin(speed, dt, in.screenHeight);
+    return;
+  }
 
   const Transform& t = car.transform();
   const glm::vec3 forward = unit(flat(t.forward())), right = unit(flat(t.right()));
@@ -208,6 +251,51 @@ void Autopilot::drive(const FrameInput& in) {
   pedals(speed, target, dt);
   shift(pad_.isDown(kThrottleFinger));
   trackCargo();
+  // In front of the trailer and at rest: on to backing up.
+  if (leg_ == Leg::Align) {
+    restFrames_ = target <= 0 && std::abs(speed) < 0.05f ? restFrames_ + 1 : 0;
+    if (restFrames_ > 15) {
+      leg_ = Leg::Hitch;
+      restFrames_ = 0;
+    }
+  }
+}
+
+void Autopilot::backOntoKingpin(float speed, float dt, int screenHeight) {
+  CarController& car = *course_.car;
+  const game::driving::TrailerHitch* hitch = course_.hitch.tryGet();
+  const SceneObject* trailer = course_.trailer.tryGet();
+  const Joint* joint = trailer ? trailer->getComponent<Joint>() : nullptr;
+  if (!hitch || !joint) {
+    startCourse();
+    return;
+  }
+  // Hold the hitch on the trailer's axis: a hitch right of the axis wants the tail moved
+  // left, which backing up means the nose turned right of the axis; the wheel is turned
+  // towards where the tail should go.
+  const Transform& tt = trailer->transform();
+  const glm::vec3 kingpin = flat(tt.transformPoint(joint->anchor));
+  const glm::vec3 line = unit(flat(tt.forward()));
+  const glm::vec3 lineRight{line.z, 0, -line.x};
+  const glm::vec3 at = flat(car.transform().transformPoint(hitch->hitchPoint));
+  const glm::vec3 forward = unit(flat(car.transform().forward()));
+  const float heading = std::atan2(glm::dot(forward, lineRight), glm::dot(forward, line));
+  const float offRight = glm::dot(at - kingpin, lineRight);
+  const float toGo = glm::dot(at - kingpin, line);
+  const float steerAngle = glm::degrees(1.5f * (heading - std::atan(0.6f * offRight)));
+  const float steer = std::clamp(steerAngle / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
+  steerTo(-kWheelLimit * steer, screenHeight);
+
+  const Drivetrain* drive = car.drivetrain.tryGet();
+  const bool inReverse = drive && drive->gear() < drive->neutralGear() && !drive->isShifting();
+  wantReverse_ = !hitch->coupled;
+  float target = 0;
+  if (!hitch->coupled && inReverse) target = std::clamp(0.3f + 0.3f * toGo, 0.3f, 2.0f);
+  pedals(speed, target, dt);
+  shift(false);
+  trackCargo();
+  restFrames_ = hitch->coupled && std::abs(speed) < 0.05f ? restFrames_ + 1 : 0;
+  if (restFrames_ > 15) startCourse();
 }
 
 float Autopilot::targetSpeed(float speed, float curvature) {
@@ -243,7 +331,8 @@ float Autopilot::targetSpeed(float speed, float curvature) {
       left = -glm::dot(here - path_[stopIndex], unit(path_[stopIndex + 1] - path_[stopIndex]));
     }
     const glm::vec3 approach = unit(path_[stopIndex] - path_[stopIndex - 1]);
-    left -= glm::dot(flat(course_.reference->transform().position()) - here, approach);
+    const SceneObject* reference = reference_ ? reference_.tryGet() : nullptr;
+    if (reference) left -= glm::dot(flat(reference->transform().position()) - here, approach);
     const float stopAt = std::max(0.0f, left - 0.2f);
     float stopV = std::sqrt(2.0f * brake * 0.8f * stopAt);
     if (left < 2.0f) stopV = std::min(stopV, 0.3f + 0.5f * std::max(left, 0.0f));
@@ -361,7 +450,10 @@ void Autopilot::shift(bool pulling) {
   };
   const float top = drive->maxRpm();
   UiImage* button = nullptr;
-  if (gear < first)
+  if (wantReverse_) {
+    if (gear >= drive->neutralGear() && std::abs(drive->bodySpeed()) < 0.3f)
+      button = course_.gearDown.tryGet();
+  } else if (gear < first)
     button = course_.gearUp.tryGet();
   else if (pulling && gear < drive->lastGear() && roadRpm(gear) > 0.85f * top)
     button = course_.gearUp.tryGet();

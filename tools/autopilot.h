@@ -55,7 +55,9 @@ class Autopilot : public InputSource {
 
  private:
   void bind();
+  void startCourse();
   void drive(const FrameInput& in);
+  void backOntoKingpin(float speed, float dt, int screenHeight);
   void steerTo(float wheelAngle, int screenHeight);
   void pedals(float speed, float target, float dt);
   void shift(bool pulling);
@@ -81,6 +83,13 @@ class Autopilot : public InputSource {
   float trailerAngle_ = 0;
   int screenWidth_ = 1280, screenHeight_ = 720;
   std::vector<glm::vec3> path_;  // the vehicle's start, then the course's path
+  // The legs of a drive: in front of an uncoupled trailer (path_ ends there), back onto
+  // its kingpin, then the course itself.
+  enum class Leg { Align, Hitch, Course };
+  Leg leg_ = Leg::Course;
+  int restFrames_ = 0;         // frames the vehicle has stood at the end of its leg
+  bool wantReverse_ = false;   // the gear asked for is reverse
+  Ref<SceneObject> reference_;  // the point of the vehicle that stops at path_'s stop point
 };
 
 // Makes a run's input come from the autopilot (`--autopilot`).

@@ -90,6 +90,13 @@ AutopilotCourse AutopilotCourse::read(App& app) {
     if (!c.trailer && o.activeInHierarchy() && o.compareTag("Trailer")) c.trailer = &o;
   });
 
+  if (SceneObject* t = c.trailer.tryGet())
+    if (auto* hitch = t->getComponent<game::driving::TrailerHitch>(); hitch && !hitch->coupled)
+      c.hitch = hitch;
+  if (SceneObject* route = app.find("AutopilotHitchRoute"))
+    for (const auto& wp : route->children())
+      c.hitchPath.push_back(flat(wp->transform().position()));
+
   // The route.
   if (SceneObject* route = app.find("AutopilotRoute"))
     for (const auto& wp : route->children()) c.path.push_back(flat(wp->transform().position()));
@@ -143,6 +150,7 @@ AutopilotCourse AutopilotCourse::read(App& app) {
     }
   }
   if (c.goal == Goal::None) c.summary = "no goal found: a bay, a loading zone or \"WinPoint\"";
+  else if (c.hitch) c.summary = "hitch the trailer, then " + c.summary;
   return c;
 }
 

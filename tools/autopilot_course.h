@@ -29,6 +29,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/driving/kontrolmobile.h"
+#include "game/driving/trailer_hitch.h"
 
 namespace zep {
 
@@ -50,6 +51,10 @@ struct AutopilotCourse {
   float cargoFriction = -1;  // least friction among the cargo's colliders; -1: no cargo
   std::vector<Ref<SceneObject>> cargo;
   Ref<SceneObject> trailer;  // the first object tagged "Trailer", if any
+  // The trailer's coupling when the trailer stands uncoupled: the vehicle backs onto it
+  // first, coming in front of it by `hitchPath` (the children of "AutopilotHitchRoute").
+  Ref<game::driving::TrailerHitch> hitch;
+  std::vector<glm::vec3> hitchPath;
   // Boxes on kinematic bodies (barrier arms and the like): the autopilot waits while one
   // stands across its way.
   std::vector<Ref<BoxCollider>> movers;

@@ -89,10 +89,12 @@ TEST(SceneCameras, TheTruckStaysOnScreenThroughADriveAtFullThrottle) {
   for (const Drive d : {Drive{"level_1", 1300}, Drive{"level_8", 900}, Drive{"drive_test", 2400}}) {
     SCOPED_TRACE(d.scene);
     ContentHarness m(d.scene);
+    // Level 8's trailer stands uncoupled behind the truck: set on the hitch, it couples.
+    zep::SceneObject* trailer = m.app().findPath("Trailer");
+    if (trailer) trailer->transform().setPosition({0, 1, -7.6f});
     m.h.frame(10);
     m.h.touchBegin(0, m.image("Controls/Gas").screenRect(m.h.width, m.h.height).center());
     const zep::SceneObject& truck = m.h.object("Truck");
-    const zep::SceneObject* trailer = m.app().findPath("Trailer");  // level 8 tows one
     float top = 0;
     const glm::vec2 gearUp = m.image("Controls/GearUp").screenRect(m.h.width, m.h.height).center();
     for (int f = 0; f < d.frames && m.app().sceneName() == d.scene; ++f) {

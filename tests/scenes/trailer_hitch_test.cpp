@@ -27,8 +27,8 @@ using game::levelflow::LevelManager;
 
 constexpr int kFps = 60;
 
-// Level 8 with its trailer set `back` metres further back than coupled and turned `yaw`
-// degrees, uncoupled (or coupled where it stands when `back` is 0).
+// Level 8 with its trailer square behind the truck, `back` metres further back than coupled
+// and turned `yaw` degrees, uncoupled (coupled when `back` and `yaw` are 0).
 std::string levelText(float back, float yaw) {
   std::ifstream in(ZEPHOLT_CONTENT_DIR "/scenes/level_8.json");
   std::stringstream s;
@@ -36,7 +36,7 @@ std::string levelText(float back, float yaw) {
   nlohmann::json doc = nlohmann::json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
   for (auto& o : doc["objects"])
     if (o.value("name", "") == "Trailer") {
-      o["position"][2] = o["position"][2].get<float>() - back;
+      o["position"] = {0, 1, -7.6f - back};
       o["euler"] = {0, yaw, 0};
       o["overrides"][0]["fields"]["coupled"] = back == 0 && yaw == 0;
     }
