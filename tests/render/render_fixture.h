@@ -81,6 +81,15 @@ inline Rgb centreOf(const zep::Image& image) {
   return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
 }
 
+// A picture's own colour at pixel (x, y), bottom row first, clamped to its edges.
+inline Rgb pixelOf(const zep::Image& image, int x, int y) {
+  x = std::clamp(x, 0, image.width - 1);
+  y = std::clamp(y, 0, image.height - 1);
+  const size_t i =
+      (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+  return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+}
+
 inline ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance) {
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)

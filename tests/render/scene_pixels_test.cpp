@@ -34,13 +34,34 @@ TEST_P(LevelMapPixels, BackgroundButtonAndPadlockShowTheirPictures) {
     ASSERT_NE(o, nullptr) << path;
     const auto* image = o->getComponent<zep::UiImage>();
     ASSERT_TRUE(image && image->texture().present()) << path;
-    glm::vec2 c = image->screenRect(w, h).center();
-    // The background is one colour: any point of it that nothing covers will do.
+    const zep::Rect rect = image->screenRect(w, h);
+    glm::vec2 c = rect.center();
+    if (std::string_view(path) != "Background") {
+      EXPECT_TRUE(near(f.at(c.x, c.y), expectedAtCentre(*image), 6))
+          << path << " at " << w << "x" << h;
+      continue;
+    }
+    // The background is a landscape: any point that nothing covers, where the picture is
+    // plain around it, shows the picture's own colour there.
+    const zep::Image& picture = *image->texture().image();
     const auto& elements = f.app().system<zep::UiElements>();
-    for (float y = 2; elements.topmostAt(c) != image && y < static_cast<float>(h); y += 7)
+    bool seen = false;
+    for (float y = 2; !seen && y < static_cast<float>(h); y += 7) {
       c = {2, y};
-    EXPECT_TRUE(near(f.at(c.x, c.y), expectedAtCentre(*image), 6))
-        << path << " at " << w << "x" << h;
+      if (elements.topmostAt(c) != image) continue;
+      const int px =
+          static_cast<int>((c.x - rect.x) / rect.width * static_cast<float>(picture.width));
+      const int py =
+          static_cast<int>((c.y - rect.y) / rect.height * static_cast<float>(picture.height));
+      const Rgb own = pixelOf(picture, px, py);
+      if (!near(pixelOf(picture, px + 1, py + 1), own, 0) ||
+          !near(pixelOf(picture, px, py + 1), own, 0) ||
+          !near(pixelOf(picture, px + 1, py), own, 0))
+        continue;
+      seen = true;
+      EXPECT_TRUE(near(f.at(c.x, c.y), own, 6)) << path << " at " << w << "x" << h << ", y " << y;
+    }
+    EXPECT_TRUE(seen) << "no plain, uncovered point of the background at " << w << "x" << h;
   }
   // Level 2 is locked on a fresh store: it shows the padlock's picture.
   EXPECT_EQ(f.app().findPath("Page1/Level2")->getComponent<zep::UiImage>()->texture().name(),

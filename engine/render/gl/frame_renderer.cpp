@@ -67,8 +67,12 @@ void FrameRenderer::draw(App& app, int width, int height) {
     for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
       std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
   viewsDrawn_ = 0;
+  // Behind the world: the backdrop pictures, which the views then keep.
+  const bool backdrop = ui_->drawBackdrop(app, width, height);
   if (cameraOrder_.empty()) {
-    scene_->draw(app, defaultView(width, height), light_, width, height);
+    RenderView view = defaultView(width, height);
+    view.clearDepthOnly = backdrop;
+    scene_->draw(app, view, light_, width, height);
     viewsDrawn_ = 1;
   }
   for (size_t i = 0; i < cameraOrder_.size(); ++i) {
@@ -81,6 +85,7 @@ void FrameRenderer::draw(App& app, int width, int height) {
     view.forward = c->transform().forward();
     view.clearColor = c->clearColor;
     view.viewport = c->viewport;
+    view.clearDepthOnly = backdrop;
     scene_->draw(app, view, light_, width, height);
     ++viewsDrawn_;
   }

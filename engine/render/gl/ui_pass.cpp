@@ -58,7 +58,7 @@ UiPass::~UiPass() {
   if (sampler_) glDeleteSamplers(1, &sampler_);
 }
 
-void UiPass::draw(App& app, int w, int h) {
+void UiPass::useSampler() {
   if (!sampler_) {
     glGenSamplers(1, &sampler_);
     glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -67,6 +67,34 @@ void UiPass::draw(App& app, int w, int h) {
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   glBindSampler(0, sampler_);
+}
+
+bool UiPass::drawBackdrop(App& app, int w, int h) {
+  const UiElements* elements = app.findSystem<UiElements>();
+  if (!elements) return false;
+  const auto images = elements->images();
+  items_.clear();
+  for (size_t i = 0; i < images.size(); ++i)
+    if (images[i]->depth() < 0 && images[i]->texture().present())
+      items_.push_back({images[i]->depth(), false, static_cast<int>(i)});
+  if (items_.empty()) return false;
+  sortStable(items_, [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  glViewport(0, 0, w, h);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  useSampler();
+  quads_.begin(w, h);
+  for (const Item& it : items_) {
+    const UiImage& image = *images[static_cast<size_t>(it.index)];
+    if (const GLuint tex = textures_.get(image.texture()))
+      quads_.draw(image.screenRect(w, h), image.color(), tex);
+  }
+  glBindSampler(0, 0);
+  return true;
+}
+
+void UiPass::draw(App& app, int w, int h) {
+  useSampler();
   quads_.begin(w, h);
   drawElements(app, w, h);
   drawGui(app, w, h);
@@ -80,7 +108,7 @@ void UiPass::drawElements(App& app, int w, int h) {
   const auto texts = elements->texts();
   items_.clear();
   for (size_t i = 0; i < images.size(); ++i)
-    items_.push_back({images[i]->depth(), false, static_cast<int>(i)});
+    if (images[i]->depth() >= 0) items_.push_back({images[i]->depth(), false, static_cast<int>(i)});
   for (size_t i = 0; i < texts.size(); ++i)
     items_.push_back({texts[i]->depth(), true, static_cast<int>(i)});
   sortStable(items_, [](const Item& a, const Item& b) { return a.depth < b.depth; });

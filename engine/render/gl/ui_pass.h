@@ -4,6 +4,10 @@
 // higher one, equal depths in call order) with its tints and matrices. Texts are 14 px
 // when no size is given. Per-frame lists keep their capacity: a steady frame allocates
 // nothing. Pictures are sampled clamped to their edges.
+//
+// Pictures at a negative depth are the backdrop: drawBackdrop draws them before the world
+// (the world's cameras then keep them and clear only depth), so a menu's background picture
+// sits behind the 3-D models in front of it; draw leaves them out.
 #pragma once
 
 #include <array>
@@ -34,6 +38,9 @@ class UiPass {
   UiPass& operator=(const UiPass&) = delete;
 
   void draw(App& app, int screenWidth, int screenHeight);
+  // Clears the screen and draws the backdrop pictures, lowest depth first; false (and
+  // nothing drawn or cleared) when there are none.
+  bool drawBackdrop(App& app, int screenWidth, int screenHeight);
 
  private:
   struct Item {
@@ -41,6 +48,7 @@ class UiPass {
     bool text;
     int index;
   };
+  void useSampler();
   void drawElements(App& app, int w, int h);
   void drawGui(App& app, int w, int h);
   void drawControl(const GuiDraw& d, int h);

@@ -16,14 +16,14 @@
 namespace {
 
 TEST(ImageFile, DecodesAPngBottomRowFirst) {
-  // The level button picture has a light band near its top edge.
+  // The level button picture is lighter in its upper half and darker at its foot.
   auto image = zep::loadImageFile(std::string(ZEPHOLT_CONTENT_DIR) + "/textures/BotonLevel1.png");
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->width, 96);
   ASSERT_EQ(image->height, 96);
   auto red = [&](int x, int y) { return image->rgba[static_cast<size_t>((y * 96 + x) * 4)]; };
-  EXPECT_EQ(red(20, 96 - 1 - 9), 80);  // the band, nine rows below the top
-  EXPECT_EQ(red(20, 9), 40);           // the plain fill, nine rows above the bottom
+  EXPECT_EQ(red(20, 96 - 1 - 9), 48);  // the light upper half, nine rows below the top
+  EXPECT_EQ(red(20, 9), 31);           // the dark foot, nine rows above the bottom
   EXPECT_EQ(zep::loadImageFile("/nonexistent/picture.png"), nullptr);
   EXPECT_EQ(zep::loadImageFile(std::string(ZEPHOLT_CONTENT_DIR) + "/scenes/loading.json"), nullptr);
 }
