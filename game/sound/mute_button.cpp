@@ -1,22 +1,51 @@
 #include "game/sound/mute_button.h"
 
 #include "engine/app/app.h"
+#include "game/sound/button_clicks.h"
 #include "game/sound/sound_settings.h"
 
 namespace game::sound {
 
 ZEP_REGISTER(MuteButton, "MuteButton") { f.field("pauseMenu", &MuteButton::pauseMenu); }
 
-zep::Rect MuteButton::place(int screenWidth, int screenHeight) {
+namespace {
+
+bool overlaps(const zep::Rect& a, const zep::Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+}  // namespace
+
+zep::Rect MuteButton::place(int screenWidth, int screenHeight, std::span<const zep::Rect> taken) {
   const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
-  // The pause screen's buttons end at 1/3.4 + 1/2.5 of the width (0.694); this one keeps
-  // a gap of 0.026 of the width on both sides.
-  return {w * 0.72f, static_cast<float>(screenHeight / 6), w * 0.254f, h / 6.0f};
+  // The pause screen's buttons span 1/3.4 to 1/3.4 + 1/2.5 of the width (0.294 to 0.694);
+  // a column on either side keeps a gap of 0.026 of the width from them and from the edge.
+  const float width = w * 0.254f;
+  const float top = static_cast<float>(screenHeight / 6);
+  auto free = [&](const zep::Rect& r) {
+    for (const zep::Rect& t : taken)
+      if (overlaps(r, t)) return false;
+    return true;
+  };
+  for (float height : {h / 6.0f, h / 10.0f})
+    for (float x : {w * 0.72f, w * 0.026f})
+      for (float y = top; y + height <= h; y += h / 48.0f)
+        if (const zep::Rect r{x, y, width, height}; free(r)) return r;
+  return {w * 0.72f, top, width, h / 6.0f};
 }
 
 void MuteButton::onGui(zep::Gui& gui) {
   if (!pauseMenu->pausemi) return;
-  const zep::Rect r = place(gui.screenWidth(), gui.screenHeight());
+  const int w = gui.screenWidth(), h = gui.screenHeight();
+  taken_.clear();
+  images_.clear();
+  for (const auto& root : app().roots()) root->getComponentsInChildren(images_);
+  for (const zep::UiImage* image : images_)
+    if (ButtonClicks::isButton(*image, w, h)) {
+      const zep::Rect r = image->screenRect(w, h);
+      taken_.push_back({r.x, static_cast<float>(h) - r.yMax(), r.width, r.height});
+    }
+  const zep::Rect r = place(w, h, taken_);
   if (gui.button(r, isMuted(app()) ? "Sound: Off" : "Sound: On")) setMuted(app(), !isMuted(app()));
 }
 

@@ -1,8 +1,14 @@
 // MuteButton: the sound switch of the pause screen. While the pause screen is open it shows
-// one GUI button at the right of the screen, beside the pause screen's own column, reading
-// "Sound: On" or "Sound: Off"; a press mutes or unmutes every sound and keeps the choice in
-// the preference store for the next runs.
+// one GUI button beside the pause screen's own column, reading "Sound: On" or "Sound: Off";
+// a press mutes or unmutes every sound and keeps the choice in the preference store for
+// the next runs. The level's controls stay on screen under the pause screen and still take
+// touches, so the switch stands where it covers none of them: right of the column, level
+// with its first button, if that is free, else the first free place further down, then
+// the same left of the column, then both again at a smaller height.
 #pragma once
+
+#include <span>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -18,9 +24,13 @@ class MuteButton : public zep::Behaviour {
 
   void onGui(zep::Gui& gui) override;
 
-  // Where the button stands on a screen of this size (GUI pixels, from the top left):
-  // right of the pause screen's buttons, level with the first one.
-  static zep::Rect place(int screenWidth, int screenHeight);
+  // Where the button stands on a screen of this size (GUI pixels, from the top left) with
+  // the controls at `taken` (also GUI pixels).
+  static zep::Rect place(int screenWidth, int screenHeight, std::span<const zep::Rect> taken);
+
+ private:
+  std::vector<zep::Rect> taken_;
+  std::vector<zep::UiImage*> images_;
 };
 
 }  // namespace game::sound

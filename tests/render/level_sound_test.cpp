@@ -12,7 +12,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/vehicle/drivetrain.h"
 #include "game/levelflow/level_manager.h"
-#include "game/sound/mute_button.h"
 #include "scenes/content_scene.h"
 #include "support/scratch_dir.h"
 
@@ -81,6 +80,15 @@ struct HeardLevel {
   }
   glm::vec2 centre(std::string_view path) {
     return level.image(path).screenRect(h().width, h().height).center();
+  }
+  // Taps the GUI button of that text (two frames); false when none shows.
+  bool tapGui(std::string_view text) {
+    for (const auto& g : h().gui())
+      if (g.text == text) {
+        h().tap({g.rect.x + g.rect.width / 2, float(h().height) - (g.rect.y + g.rect.height / 2)});
+        return true;
+      }
+    return false;
   }
   zep::Drivetrain& drivetrain() { return *h().object("Truck").getComponent<zep::Drivetrain>(); }
   // The note of the engine clip: its firing frequency at 1200 rev/min is 60 Hz.
@@ -165,20 +173,11 @@ TEST(LevelSound, ThePauseScreenHoldsTheSoundAndItsSwitchMutesItForGood) {
     l.play(5);
     EXPECT_LT(rms(l.play(10)), 200.0) << "the engine holds while the game is paused";
 
-    const zep::Rect r = game::sound::MuteButton::place(l.h().width, l.h().height);
-    const glm::vec2 mute{r.x + r.width / 2, float(l.h().height) - (r.y + r.height / 2)};
-    l.h().tap(mute);
+    ASSERT_TRUE(l.tapGui("Sound: On"));
     l.play(5);
     EXPECT_EQ(l.h().prefs().getInt("sessiz"), 1);
     // Back to the game: the engine runs again, and is not heard.
-    bool resumed = false;
-    for (const auto& g : l.h().gui())
-      if (g.text == "Resume Game") {
-        l.h().tap(
-            {g.rect.x + g.rect.width / 2, float(l.h().height) - (g.rect.y + g.rect.height / 2)});
-        resumed = true;
-      }
-    ASSERT_TRUE(resumed);
+    ASSERT_TRUE(l.tapGui("Resume Game"));
     l.play(5);
     EXPECT_EQ(l.level.app().time().timeScale(), 1.0f);
     EXPECT_LT(rms(l.play(20)), 1.0) << "muted";
