@@ -164,11 +164,12 @@ void Autopilot::drive(const FrameInput& in) {
   screenHeight_ = in.screenHeight;
   const Drivetrain* drive = car.drivetrain.tryGet();
   // Speed and acceleration the way the vehicle is meant to go: backwards on the hitch leg.
-  const float speed = (drive ? drive->bodySpeed() : 0.0f) * (leg_ == Leg::Hitch ? -1.0f : 1.0f);
+  const bool backing = leg_ == Leg::Hitch || leg_ == Leg::BackIn;
+  const float speed = (drive ? drive->bodySpeed() : 0.0f) * (backing ? -1.0f : 1.0f);
   accel_ = 0.7f * accel_ + 0.3f * (speed - lastSpeed_) / dt;
   lastSpeed_ = speed;
-  if (leg_ == Leg::Hitch) {
-    backOntoKingpin(speed, dt, in.screenHeight);
+  if (backing) {
+    backUp(speed, dt, in.screenHeight);
     return;
   }
 
@@ -251,50 +252,67 @@ void Autopilot::drive(const FrameInput& in) {
   pedals(speed, target, dt);
   shift(pad_.isDown(kThrottleFinger));
   trackCargo();
-  // In front of the trailer and at rest: on to backing up.
-  if (leg_ == Leg::Align) {
+  // In front of the trailer, or out on a bay's axis, and at rest: on to backing up.
+  if (leg_ == Leg::Align || (leg_ == Leg::Course && course_.reverseIn)) {
     restFrames_ = target <= 0 && std::abs(speed) < 0.05f ? restFrames_ + 1 : 0;
     if (restFrames_ > 15) {
-      leg_ = Leg::Hitch;
+      leg_ = leg_ == Leg::Align ? Leg::Hitch : Leg::BackIn;
       restFrames_ = 0;
     }
   }
 }
 
-void Autopilot::backOntoKingpin(float speed, float dt, int screenHeight) {
+void Autopilot::backUp(float speed, float dt, int screenHeight) {
   CarController& car = *course_.car;
-  const game::driving::TrailerHitch* hitch = course_.hitch.tryGet();
-  const SceneObject* trailer = course_.trailer.tryGet();
-  const Joint* joint = trailer ? trailer->getComponent<Joint>() : nullptr;
-  if (!hitch || !joint) {
-    startCourse();
-    return;
+  const Transform& t = car.transform();
+  // The line backed along (the vehicle faces `line`), the point of the vehicle held on it
+  // and how far is left to go.
+  glm::vec3 origin{0}, line{0, 0, 1}, at{0};
+  float toGo = 0;
+  bool arrived = false;
+  if (leg_ == Leg::Hitch) {
+    const game::driving::TrailerHitch* hitch = course_.hitch.tryGet();
+    const SceneObject* trailer = course_.trailer.tryGet();
+    const Joint* joint = trailer ? trailer->getComponent<Joint>() : nullptr;
+    if (!hitch || !joint) {
+      startCourse();
+      return;
+    }
+    const Transform& tt = trailer->transform();
+    origin = flat(tt.transformPoint(joint->anchor));
+    line = unit(flat(tt.forward()));
+    at = flat(t.transformPoint(hitch->hitchPoint));
+    toGo = glm::dot(at - origin, line);
+    arrived = hitch->coupled;
+  } else {
+    const SceneObject* marker = course_.frontMarker.tryGet();
+    origin = course_.bayFront;
+    line = course_.bayAxis;
+    at = flat(meanPosition(car.handbrakeWheels(), t.position()));
+    toGo = glm::dot(flat(marker ? marker->transform().position() : t.position()) - origin, line);
+    arrived = toGo < 0.05f;
   }
-  // Hold the hitch on the trailer's axis: a hitch right of the axis wants the tail moved
-  // left, which backing up means the nose turned right of the axis; the wheel is turned
-  // towards where the tail should go.
-  const Transform& tt = trailer->transform();
-  const glm::vec3 kingpin = flat(tt.transformPoint(joint->anchor));
-  const glm::vec3 line = unit(flat(tt.forward()));
+  // Hold that point on the line: a point right of the line wants the tail moved left, which
+  // backing up means the nose turned right of the line; the wheel is turned towards where
+  // the tail should go.
   const glm::vec3 lineRight{line.z, 0, -line.x};
-  const glm::vec3 at = flat(car.transform().transformPoint(hitch->hitchPoint));
-  const glm::vec3 forward = unit(flat(car.transform().forward()));
+  const glm::vec3 forward = unit(flat(t.forward()));
   const float heading = std::atan2(glm::dot(forward, lineRight), glm::dot(forward, line));
-  const float offRight = glm::dot(at - kingpin, lineRight);
-  const float toGo = glm::dot(at - kingpin, line);
+  const float offRight = glm::dot(at - origin, lineRight);
   const float steerAngle = glm::degrees(1.5f * (heading - std::atan(0.6f * offRight)));
   const float steer = std::clamp(steerAngle / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
   steerTo(-kWheelLimit * steer, screenHeight);
 
   const Drivetrain* drive = car.drivetrain.tryGet();
   const bool inReverse = drive && drive->gear() < drive->neutralGear() && !drive->isShifting();
-  wantReverse_ = !hitch->coupled;
+  wantReverse_ = !arrived || leg_ == Leg::BackIn;
   float target = 0;
-  if (!hitch->coupled && inReverse) target = std::clamp(0.3f + 0.3f * toGo, 0.3f, 2.0f);
+  if (!arrived && inReverse) target = std::clamp(0.3f + 0.3f * toGo, 0.3f, 2.0f);
   pedals(speed, target, dt);
   shift(false);
   trackCargo();
-  restFrames_ = hitch->coupled && std::abs(speed) < 0.05f ? restFrames_ + 1 : 0;
+  // Coupled and at rest: on to the course (a bay backed into is the end of the drive).
+  restFrames_ = leg_ == Leg::Hitch && arrived && std::abs(speed) < 0.05f ? restFrames_ + 1 : 0;
   if (restFrames_ > 15) startCourse();
 }
 

@@ -57,7 +57,7 @@ class Autopilot : public InputSource {
   void bind();
   void startCourse();
   void drive(const FrameInput& in);
-  void backOntoKingpin(float speed, float dt, int screenHeight);
+  void backUp(float speed, float dt, int screenHeight);
   void steerTo(float wheelAngle, int screenHeight);
   void pedals(float speed, float target, float dt);
   void shift(bool pulling);
@@ -84,8 +84,8 @@ class Autopilot : public InputSource {
   int screenWidth_ = 1280, screenHeight_ = 720;
   std::vector<glm::vec3> path_;  // the vehicle's start, then the course's path
   // The legs of a drive: in front of an uncoupled trailer (path_ ends there), back onto
-  // its kingpin, then the course itself.
-  enum class Leg { Align, Hitch, Course };
+  // its kingpin, then the course itself, and into a bay that is backed into.
+  enum class Leg { Align, Hitch, Course, BackIn };
   Leg leg_ = Leg::Course;
   int restFrames_ = 0;         // frames the vehicle has stood at the end of its leg
   bool wantReverse_ = false;   // the gear asked for is reverse

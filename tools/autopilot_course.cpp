@@ -116,19 +116,31 @@ AutopilotCourse AutopilotCourse::read(App& app) {
     if (found == 3) {
       const glm::vec3 axis = unit(front - back);
       c.goal = Goal::Bay;
-      // Come in straight along the bay's axis from well behind it.
-      c.path.push_back(back - axis * 24.0f);
-      c.path.push_back(back - axis * 10.0f);
-      c.path.push_back(front);
-      c.path.push_back(front + axis * 30.0f);
-      c.stopPoint = front;
+      c.bayFront = front;
+      c.bayAxis = axis;
       SceneObject* marker = nullptr;
       eachObject(app, [&](SceneObject& o) {
         if (!marker && o.compareTag("Front") && o.getComponentInParent<CarController>() == c.car)
           marker = &o;
       });
-      if (marker) c.reference = marker;
-      c.summary = "park in the bay at " + std::to_string(front.x) + ", " + std::to_string(front.z);
+      c.frontMarker = marker;
+      c.reverseIn = glm::dot(from - front, axis) > 0;
+      if (c.reverseIn) {
+        // Stand out on the axis facing away from the bay, then back in.
+        c.path.push_back(front + axis * 18.0f);
+        c.path.push_back(front + axis * 38.0f);
+        c.stopPoint = front + axis * 18.0f;
+      } else {
+        // Come in straight along the bay's axis from well behind it.
+        c.path.push_back(back - axis * 24.0f);
+        c.path.push_back(back - axis * 10.0f);
+        c.path.push_back(front);
+        c.path.push_back(front + axis * 30.0f);
+        c.stopPoint = front;
+        if (marker) c.reference = marker;
+      }
+      c.summary = std::string(c.reverseIn ? "back into" : "park in") + " the bay at " +
+                  std::to_string(front.x) + ", " + std::to_string(front.z);
     }
   }
   if (c.goal == Goal::None) {

@@ -48,6 +48,12 @@ struct AutopilotCourse {
   // The point of the vehicle that must reach stopPoint: the "Front" marker for a bay,
   // else the vehicle's own position.
   Ref<SceneObject> reference;
+  // A bay the vehicle comes to from its front end is backed into: the path ends 18 m out
+  // along the bay's axis, and from there it reverses along the axis until its "Front"
+  // marker reaches the front volume.
+  bool reverseIn = false;
+  glm::vec3 bayFront{0}, bayAxis{0, 0, 1};
+  Ref<SceneObject> frontMarker;
   float cargoFriction = -1;  // least friction among the cargo's colliders; -1: no cargo
   std::vector<Ref<SceneObject>> cargo;
   Ref<SceneObject> trailer;  // the first object tagged "Trailer", if any
