@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 
 namespace zep {
 
@@ -45,6 +46,11 @@ class UiText : public Component {
   void setColor(Color color) { color_ = color; }
 
   float depth() const;  // the local z
+  // A size that `text` drawn at `fontSize` (0: the default 14) with the game's font stays
+  // within: 0.62 of the size per character, 1.2 of it per line. What layouts keep clear.
+  static glm::vec2 estimatedSize(std::string_view text, int fontSize);
+  // Where this text lies on a W × H screen by that estimate (screen pixels, y up).
+  Rect estimatedScreenRect(int screenWidth, int screenHeight) const;
   // The anchor point on a W × H screen, in screen pixels.
   glm::vec2 screenPosition(int screenWidth, int screenHeight) const;
 

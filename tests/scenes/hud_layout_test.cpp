@@ -1,0 +1,81 @@
+// The level HUD on every phone shape: in every level, on each screen size and in portrait,
+// nothing the HUD draws (the clock, task and description lines, the cargo counter, the
+// dashboard's dials, bars and labels from the GUI's draw list) lies over a touch control or
+// over another HUD element, and all of it is on the screen.
+#include <gtest/gtest.h>
+
+#include "game/driving/dash_board.h"
+#include "scenes/touch_targets.h"
+
+namespace {
+
+using namespace scenes_test;
+
+// Screen rectangles, from the top-left GUI frame where needed, with a negative height
+// (the pedal bars grow upwards) made positive.
+zep::Rect upright(zep::Rect r) {
+  if (r.height < 0) {
+    r.y += r.height;
+    r.height = -r.height;
+  }
+  return r;
+}
+
+std::vector<Target> controls(ContentHarness& m) {
+  std::vector<Target> out;
+  const zep::SceneObject* results = m.app().findPath("Level/Results");
+  std::function<void(zep::SceneObject&, const std::string&)> walk =
+      [&](zep::SceneObject& o, const std::string& path) {
+        if (&o == results || !o.activeInHierarchy()) return;
+        if (auto* image = o.getComponent<zep::UiImage>();
+            image && image->isActiveAndEnabled() && image->texture().present())
+          out.push_back({path, image->screenRect(m.h.width, m.h.height)});
+        if (o.getComponent<game::driving::kontrolmobile>()) out.push_back(wheelTarget(m, path));
+        for (const auto& c : o.children()) walk(*c, path + "/" + c->name());
+      };
+  for (const auto& root : m.app().roots()) walk(*root, root->name());
+  return out;
+}
+
+std::vector<Target> hud(ContentHarness& m) {
+  std::vector<Target> out;
+  for (const char* path : {"Level/Canvas/Timer", "Level/Canvas/Task", "Level/Canvas/Description",
+                           "CargoCount"}) {
+    const zep::SceneObject* o = m.app().findPath(path);
+    if (!o || !o->activeInHierarchy()) continue;
+    const auto* text = o->getComponent<zep::UiText>();
+    if (text->text().empty()) continue;
+    out.push_back({path, text->estimatedScreenRect(m.h.width, m.h.height)});
+  }
+  // The dashboard's own draws: everything at its depth but the turned needles, which stay
+  // inside their dials.
+  const auto* dash = m.h.object("Truck/Dashboard").getComponent<game::driving::DashBoard>();
+  int i = 0;
+  for (const zep::GuiDraw& d : m.h.gui()) {
+    ++i;
+    if (d.depth != dash->depth || d.matrix != glm::mat3(1.0f)) continue;
+    out.push_back({"dashboard " + d.kind + " " + d.texture + " #" + std::to_string(i),
+                   fromGui(upright(d.rect), m.h.height)});
+  }
+  return out;
+}
+
+TEST(HudLayout, NoHudElementCoversAControlOrAnotherOnAnyScreen) {
+  for (int level = 1; level <= 21; ++level) {
+    const std::string scene = "level_" + std::to_string(level);
+    for (const auto& s : kScreens) {
+      SCOPED_TRACE(scene + " " + sizeName(s));
+      auto opened = openOn(scene, s);
+      ContentHarness& m = *opened;
+      m.h.frame();  // the gauges draw where the layout of the first frame put them
+      const std::vector<Target> shown = hud(m);
+      ASSERT_GE(shown.size(), 8u) << "texts and gauges are drawn";
+      expectApartOnScreen(shown, s.W, s.H);
+      for (const Target& c : controls(m))
+        for (const Target& e : shown)
+          EXPECT_FALSE(overlap(c.rect, e.rect)) << e.name << " lies over " << c.name;
+    }
+  }
+}
+
+}  // namespace
