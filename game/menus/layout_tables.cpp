@@ -61,7 +61,15 @@ zep::Rect layoutRect(Boton kind, int W, int H) {
     case Boton::repetir: return {div(W, 2) - div(W, 15), resultsY, w / 6.5f, w / 6.5f};
     case Boton::siguiente: return {div(W, 2) + div(W, 9), resultsY, w / 6.5f, w / 6.5f};
     case Boton::kutu: return {div(W, 2) - w / 3.5f, h / 5.0f, w / 1.7f, h / 1.5f};
-    case Boton::yildiz: return {div(W, 2) - w / 7.5f, div(H, 2) + h / 25.0f, w / 3.5f, w / 11.0f};
+    case Boton::yildiz: {
+      // The star strip stands a twenty-fifth of the height above the middle, unless that
+      // puts it over the results buttons (wide screens, W / H > 1.885): then a fiftieth of
+      // the height above their top.
+      const float own = div(H, 2) + h / 25.0f;
+      const float buttonsTop = resultsY + w / 6.5f;
+      return {div(W, 2) - w / 7.5f, own >= buttonsTop ? own : buttonsTop + h / 50.0f, w / 3.5f,
+              w / 11.0f};
+    }
     case Boton::gaz: return {w - w / 6.7f, 0.0f, w / 8.5f, w / 5.0f};
     case Boton::fren: return {w - w / 3.2f, 0.0f, w / 8.5f, w / 7.0f};
     case Boton::vites: return {w - w / 6.7f, h - h / 1.7f, w / 6.7f, w / 7.0f};

@@ -60,8 +60,11 @@ TEST(ScreenLayout, LevelControlsAndResultsPanelKeepTheirTargetsApart) {
     ASSERT_TRUE(m.h.object("Level/Results").activeSelf());
     const auto results =
         shownTargets(m, {"Level/Results/Menu", "Level/Results/Replay", "Level/Results/Next",
-                         "Controls/Gas", "Level/PauseButton", "Level/CameraButton"});
-    EXPECT_EQ(results.size(), 2u);  // a lost run shows no next-level button
+                         "Level/Results/Stars", "Controls/Gas", "Level/PauseButton",
+                         "Level/CameraButton"});
+    // A lost run shows no next-level button; the star strip stays clear of the buttons on
+    // the widest screens too.
+    EXPECT_EQ(results.size(), 3u);
     expectApartOnScreen(results, s.W, s.H);
     // The result text, moved to depth 0 when it starts, is drawn over the panel it sits on.
     const zep::UiText* label = m.h.object("Level/Results/ResultLabel").getComponent<zep::UiText>();
