@@ -69,14 +69,17 @@ void FrameRenderer::draw(App& app, int width, int height) {
   viewsDrawn_ = 0;
   // Behind the world: the backdrop pictures, which the views then keep.
   const bool backdrop = ui_->drawBackdrop(app, width, height);
-  if (cameraOrder_.empty()) {
+  // Over the world, the screen, gathered now: a picture over all of it hides the world.
+  ui_->prepare(app, width, height);
+  const bool worldHidden = ui_->coversScreen();
+  if (!worldHidden && cameraOrder_.empty()) {
     RenderView view = defaultView(width, height);
     view.clearDepthOnly = backdrop;
     scene_->draw(app, view, light_, width, height);
     viewsDrawn_ = 1;
   }
   for (size_t i = 0; i < cameraOrder_.size(); ++i) {
-    if (hiddenByLaterCamera(i)) continue;
+    if (worldHidden || hiddenByLaterCamera(i)) continue;
     const Camera* c = cameraOrder_[i];
     RenderView view;
     view.view = c->viewMatrix();
@@ -89,7 +92,7 @@ void FrameRenderer::draw(App& app, int width, int height) {
     scene_->draw(app, view, light_, width, height);
     ++viewsDrawn_;
   }
-  ui_->draw(app, width, height);
+  ui_->finish();
   texts_->endFrame();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/gl/mesh_cache.h"
 
+#include <glm/common.hpp>
+
 #include <cstddef>
 
 #include "engine/physics/height_field_collider.h"
@@ -9,6 +11,11 @@ namespace zep::gl {
 GpuMesh upload(const MeshData& data) {
   GpuMesh m;
   m.indexCount = static_cast<GLsizei>(data.indices.size());
+  if (!data.vertices.empty()) m.low = m.high = data.vertices.front().position;
+  for (const MeshVertex& v : data.vertices) {
+    m.low = glm::min(m.low, v.position);
+    m.high = glm::max(m.high, v.position);
+  }
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vbo);

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <glm/vec3.hpp>
 #include <unordered_map>
 
 #include "engine/render/gl/primitive_meshes.h"
@@ -18,6 +19,7 @@ namespace zep::gl {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
+  glm::vec3 low{0, 0, 0}, high{0, 0, 0};  // the box around its vertices, in its own space
 };
 
 class MeshCache {

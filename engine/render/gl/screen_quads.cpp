@@ -20,7 +20,12 @@ ScreenQuads::ScreenQuads() : program_(std::make_unique<Program>(kFlatVertex, kFl
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+  bufferBytes_ = 256 * 16 * sizeof(float);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes_), nullptr, GL_STREAM_DRAW);
+  vertices_.reserve(256 * 16);
+  looks_.reserve(256);
+  firsts_.reserve(256);
+  counts_.reserve(256);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
@@ -37,44 +42,87 @@ ScreenQuads::~ScreenQuads() {
 void ScreenQuads::begin(int w, int h) {
   width_ = static_cast<float>(std::max(w, 1));
   height_ = static_cast<float>(std::max(h, 1));
-  glViewport(0, 0, w, h);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_->use();
-  glUniform1i(uTex_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  viewportW_ = w;
+  viewportH_ = h;
+  vertices_.clear();
+  looks_.clear();
+  hiddenBefore_ = 0;
+  covered_ = false;
 }
 
 void ScreenQuads::draw(const std::array<glm::vec2, 4>& c, Color color, GLuint texture,
-                       bool alphaMask, Rect uv) {
+                       bool alphaMask, Rect uv, bool opaque) {
+  if (opaque) {
+    // An upright rectangle over the whole screen hides all before it.
+    const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x &&
+                         c[1].x == c[2].x;
+    const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+    const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+    if (upright && x0 <= 0 && y0 <= 0 && x1 >= width_ && y1 >= height_) {
+      hiddenBefore_ = looks_.size();
+      covered_ = true;
+    }
+  }
   const glm::vec2 uvs[4] = {{uv.xMin(), uv.yMin()},
                             {uv.xMax(), uv.yMin()},
                             {uv.xMax(), uv.yMax()},
                             {uv.xMin(), uv.yMax()}};
   // Drawn as a strip: bottom-left, bottom-right, top-left, top-right.
   const int order[4] = {0, 1, 3, 2};
-  float v[16];
   for (int i = 0; i < 4; ++i) {
     const glm::vec2 p = c[static_cast<size_t>(order[i])];
-    v[i * 4 + 0] = p.x / width_ * 2 - 1;
-    v[i * 4 + 1] = p.y / height_ * 2 - 1;
-    v[i * 4 + 2] = uvs[order[i]].x;
-    v[i * 4 + 3] = uvs[order[i]].y;
+    vertices_.push_back(p.x / width_ * 2 - 1);
+    vertices_.push_back(p.y / height_ * 2 - 1);
+    vertices_.push_back(uvs[order[i]].x);
+    vertices_.push_back(uvs[order[i]].y);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-  glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-  glUniform1i(uUseTex_, texture != 0);
-  glUniform1i(uAlphaTex_, alphaMask);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  looks_.push_back({color, texture, alphaMask, opaque});
 }
 
-void ScreenQuads::draw(Rect r, Color color, GLuint texture, bool alphaMask, Rect uv) {
-  draw(corners(r), color, texture, alphaMask, uv);
+void ScreenQuads::end() {
+  if (looks_.empty()) return;
+  glViewport(0, 0, viewportW_, viewportH_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_->use();
+  glUniform1i(uTex_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const size_t bytes = vertices_.size() * sizeof(float);
+  if (bytes > bufferBytes_) {
+    bufferBytes_ = std::max(bytes, bufferBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  for (size_t i = hiddenBefore_; i < looks_.size();) {
+    const Look& look = looks_[i];
+    firsts_.clear();
+    counts_.clear();
+    for (; i < looks_.size() && looks_[i] == look; ++i) {
+      firsts_.push_back(static_cast<GLint>(i * 4));
+      counts_.push_back(4);
+    }
+    if (look.opaque)
+      glDisable(GL_BLEND);
+    else
+      glEnable(GL_BLEND);
+    glUniform4f(uColor_, look.color.r, look.color.g, look.color.b, look.color.a);
+    glUniform1i(uUseTex_, look.texture != 0);
+    glUniform1i(uAlphaTex_, look.alphaMask);
+    glBindTexture(GL_TEXTURE_2D, look.texture);
+    glMultiDrawArrays(GL_TRIANGLE_STRIP, firsts_.data(), counts_.data(),
+                      static_cast<GLsizei>(firsts_.size()));
+  }
+  glEnable(GL_BLEND);
+  vertices_.clear();
+  looks_.clear();
+}
+
+void ScreenQuads::draw(Rect r, Color color, GLuint texture, bool alphaMask, Rect uv,
+                       bool opaque) {
+  draw(corners(r), color, texture, alphaMask, uv, opaque);
 }
 
 }  // namespace zep::gl

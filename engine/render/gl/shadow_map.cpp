@@ -1,5 +1,6 @@
 #include "engine/render/gl/shadow_map.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -24,6 +25,21 @@ void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
 const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
+
+// Whether a mesh drawn with `model` lies wholly outside the light's box (clip space of
+// `lightViewProj`, an orthographic one) on one side: then it cannot touch the map.
+bool outsideLightBox(const glm::mat4& lightViewProj, const glm::mat4& model, const GpuMesh& m) {
+  const glm::mat4 toClip = lightViewProj * model;
+  glm::vec3 low(1e30f), high(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner(i & 1 ? m.high.x : m.low.x, i & 2 ? m.high.y : m.low.y,
+                           i & 4 ? m.high.z : m.low.z);
+    const glm::vec3 p = glm::vec3(toClip * glm::vec4(corner, 1.0f));
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  return high.x < -1 || low.x > 1 || high.y < -1 || low.y > 1 || high.z < -1 || low.z > 1;
+}
 
 }  // namespace
 
@@ -95,7 +111,9 @@ glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, glm::vec3
   for (const MeshRenderer* r : casters) {
     const GpuMesh* mesh = meshOf(*r, meshes_);
     if (!mesh) continue;
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(r->transform().localToWorld()));
+    const glm::mat4 model = r->transform().localToWorld();
+    if (outsideLightBox(lightViewProj, model, *mesh)) continue;
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
     glBindVertexArray(mesh->vao);
     glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   }

@@ -19,17 +19,28 @@ TextureCache::~TextureCache() {
   for (auto& [image, e] : entries_) glDeleteTextures(1, &e.id);
 }
 
-GLuint TextureCache::get(const Texture& texture) {
+const TextureCache::Entry* TextureCache::entry(const Texture& texture) {
   const Image* image = texture.image();
-  if (!image || image->width <= 0 || image->height <= 0 ||
-      image->rgba.size() <
-          static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
-    return 0;
+  const size_t pixels = image && image->width > 0 && image->height > 0
+                            ? static_cast<size_t>(image->width) * static_cast<size_t>(image->height)
+                            : 0;
+  if (pixels == 0 || image->rgba.size() < pixels * 4) return nullptr;
   auto it = entries_.find(image);
-  if (it != entries_.end()) return it->second.id;
+  if (it != entries_.end()) return &it->second;
   const GLuint id = uploadRgba(image->width, image->height, image->rgba.data(), GL_REPEAT);
-  entries_.emplace(image, Entry{texture, id});
-  return id;
+  bool opaque = true;
+  for (size_t i = 3; i < pixels * 4 && opaque; i += 4) opaque = image->rgba[i] == 255;
+  return &entries_.emplace(image, Entry{texture, id, opaque}).first->second;
+}
+
+GLuint TextureCache::get(const Texture& texture) {
+  const Entry* e = entry(texture);
+  return e ? e->id : 0;
+}
+
+bool TextureCache::opaque(const Texture& texture) {
+  const Entry* e = entry(texture);
+  return e && e->opaque;
 }
 
 }  // namespace zep::gl

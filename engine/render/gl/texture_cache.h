@@ -22,13 +22,18 @@ class TextureCache {
 
   // The GL texture of a picture; 0 for an empty one.
   GLuint get(const Texture& texture);
+  // Whether every pixel of the picture is wholly opaque (false for an empty one): drawn
+  // untinted it hides what is under it.
+  bool opaque(const Texture& texture);
   size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {
     Texture keep;
     GLuint id = 0;
+    bool opaque = false;
   };
+  const Entry* entry(const Texture& texture);
   std::unordered_map<const Image*, Entry> entries_;
 };
 

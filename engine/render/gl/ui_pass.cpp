@@ -82,23 +82,35 @@ bool UiPass::drawBackdrop(App& app, int w, int h) {
   glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  useSampler();
   quads_.begin(w, h);
   for (const Item& it : items_) {
     const UiImage& image = *images[static_cast<size_t>(it.index)];
     if (const GLuint tex = textures_.get(image.texture()))
-      quads_.draw(image.screenRect(w, h), image.color(), tex);
+      quads_.draw(image.screenRect(w, h), image.color(), tex, false, {0, 0, 1, 1},
+                  opaque(image));
   }
+  useSampler();
+  quads_.end();
   glBindSampler(0, 0);
   return true;
 }
 
-void UiPass::draw(App& app, int w, int h) {
-  useSampler();
+void UiPass::prepare(App& app, int w, int h) {
   quads_.begin(w, h);
   drawElements(app, w, h);
   drawGui(app, w, h);
+}
+
+bool UiPass::coversScreen() const { return quads_.coversScreen(); }
+
+void UiPass::finish() {
+  useSampler();
+  quads_.end();
   glBindSampler(0, 0);
+}
+
+bool UiPass::opaque(const UiImage& image) const {
+  return image.color().a >= 1 && textures_.opaque(image.texture());
 }
 
 void UiPass::drawElements(App& app, int w, int h) {
@@ -117,7 +129,8 @@ void UiPass::drawElements(App& app, int w, int h) {
       const UiImage& image = *images[static_cast<size_t>(it.index)];
       const GLuint tex = textures_.get(image.texture());
       if (!tex) continue;  // an element without a picture shows nothing
-      quads_.draw(image.screenRect(w, h), image.color(), tex);
+      quads_.draw(image.screenRect(w, h), image.color(), tex, false, {0, 0, 1, 1},
+                  opaque(image));
     } else {
       const UiText& text = *texts[static_cast<size_t>(it.index)];
       if (text.color().a <= 0) continue;  // texts that only carry a value between components
@@ -202,7 +215,8 @@ void UiPass::drawPicture(const GuiDraw& d, const Texture& texture, int mode, int
       uv = {(1 - u) * 0.5f, 0, u, 1};
     }
   }
-  quads_.draw(guiCorners(d, r, h), d.color, tex, false, uv);
+  quads_.draw(guiCorners(d, r, h), d.color, tex, false, uv,
+              d.color.a >= 1 && textures_.opaque(texture));
 }
 
 void UiPass::drawGuiText(const GuiDraw& d, int h, bool centred) {

@@ -8,6 +8,9 @@
 // Pictures at a negative depth are the backdrop: drawBackdrop draws them before the world
 // (the world's cameras then keep them and clear only depth), so a menu's background picture
 // sits behind the 3-D models in front of it; draw leaves them out.
+//
+// The screen over the world is gathered first (prepare) and drawn after the world
+// (finish), so that a world wholly hidden by an opaque picture need not be drawn at all.
 #pragma once
 
 #include <array>
@@ -20,6 +23,7 @@ namespace zep {
 class App;
 struct GuiDraw;
 class Texture;
+class UiImage;
 }  // namespace zep
 
 namespace zep::gl {
@@ -37,7 +41,14 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  void draw(App& app, int screenWidth, int screenHeight);
+  void draw(App& app, int screenWidth, int screenHeight) {
+    prepare(app, screenWidth, screenHeight);
+    finish();
+  }
+  void prepare(App& app, int screenWidth, int screenHeight);
+  // Whether the prepared screen hides the whole world under it.
+  bool coversScreen() const;
+  void finish();
   // Clears the screen and draws the backdrop pictures, lowest depth first; false (and
   // nothing drawn or cleared) when there are none.
   bool drawBackdrop(App& app, int screenWidth, int screenHeight);
@@ -49,6 +60,8 @@ class UiPass {
     int index;
   };
   void useSampler();
+  // Whether a picture element hides what is under it: opaque, drawn at full alpha.
+  bool opaque(const UiImage& image) const;
   void drawElements(App& app, int w, int h);
   void drawGui(App& app, int w, int h);
   void drawControl(const GuiDraw& d, int h);
