@@ -41,6 +41,7 @@ ZEP_REGISTER(Camera, "Camera") {
   f.field("nearPlane", &Camera::nearPlane);
   f.field("farPlane", &Camera::farPlane);
   f.field("clearColor", &Camera::clearColor);
+  f.field("sky", &Camera::sky);
   f.field("depth", &Camera::depth);
   f.field("viewport", &Camera::viewport);
 }

@@ -39,6 +39,10 @@ class Camera : public Component {
   float nearPlane = 0.3f;  // world units in front of the camera
   float farPlane = 1000;
   Color clearColor{0.32f, 0.52f, 0.75f, 1};
+  // An outdoor view: instead of the flat clear colour, a sky from the clear colour overhead
+  // to the haze at the horizon with the sun where the light comes from, and distant things
+  // fading into that haze.
+  bool sky = false;
   float depth = 0;            // drawing order; the highest live one is the main camera
   Rect viewport{0, 0, 1, 1};  // fractions of the screen, origin bottom-left
 

@@ -20,6 +20,7 @@ void flatLight(RenderFixture& f) {
   f.renderer->light().ambient = {1, 1, 1};
   f.renderer->light().color = {0, 0, 0};
   f.renderer->light().groundShade = 1;
+  f.renderer->light().fogDensity = 0;
 }
 
 Rgb rgbOf(const zep::Color& c) {
@@ -197,6 +198,42 @@ TEST(LevelLookPixels, TheCabViewLooksThroughTheCabsInterior) {
         30)
       ++changed;
   EXPECT_GT(changed, withInterior.rgba.size() / 4 / 10) << "the interior covers under a tenth";
+}
+
+}  // namespace
+
+namespace {
+
+// An outdoor camera's sky: its clear colour overhead, the haze at the horizon, and the sun
+// where the light comes from; a camera without a sky keeps its flat clear colour.
+TEST(SkyPixels, ClearColourOverheadHazeAtTheHorizonAndTheSunTowardsTheLight) {
+  REQUIRE_DISPLAY();
+  RenderFixture f(160, 120);
+  auto& eye = f.app().createObject("Eye");
+  auto& camera = eye.addComponent<zep::Camera>();
+  camera.sky = true;
+  const zep::gl::Light& light = f.renderer->light();
+  const Rgb haze = {static_cast<int>(light.fogColor.r * 255 + 0.5f),
+                    static_cast<int>(light.fogColor.g * 255 + 0.5f),
+                    static_cast<int>(light.fogColor.b * 255 + 0.5f)};
+  const glm::vec3 sun = glm::normalize(light.towardsLight);
+  struct Case {
+    glm::vec3 look;
+    Rgb want;
+    int tolerance;
+  };
+  const glm::vec3 level = glm::normalize(glm::vec3(-sun.x, 0, -sun.z));  // away from the sun
+  for (const Case& c : {Case{glm::vec3(0.01f, 1, 0), rgbOf(camera.clearColor), 4},
+                        Case{level, haze, 8}, Case{sun, Rgb{255, 255, 255}, 12}}) {
+    eye.transform().lookAt(c.look,
+                           std::abs(c.look.y) > 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+    f.frames(1);
+    EXPECT_TRUE(near(f.at(80, 60), c.want, c.tolerance))
+        << "looking along (" << c.look.x << ", " << c.look.y << ", " << c.look.z << ")";
+  }
+  camera.sky = false;
+  f.frames(1);
+  EXPECT_TRUE(near(f.at(80, 60), rgbOf(camera.clearColor), 2));
 }
 
 }  // namespace

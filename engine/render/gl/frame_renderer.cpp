@@ -87,6 +87,7 @@ void FrameRenderer::draw(App& app, int width, int height) {
     view.eye = c->transform().position();
     view.forward = c->transform().forward();
     view.clearColor = c->clearColor;
+    view.sky = c->sky;
     view.viewport = c->viewport;
     view.clearDepthOnly = backdrop;
     scene_->draw(app, view, light_, width, height);

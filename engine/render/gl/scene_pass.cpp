@@ -9,6 +9,7 @@
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/mesh_cache.h"
 #include "engine/render/gl/shadow_map.h"
+#include "engine/render/gl/sky.h"
 #include "engine/render/gl/text_textures.h"
 #include "engine/render/gl/texture_cache.h"
 #include "engine/render/mesh_renderer.h"
@@ -46,7 +47,8 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& te
       textures_(textures),
       texts_(texts),
       program_(std::make_unique<Program>(kLitVertex, kLitFragment)),
-      shadow_(std::make_unique<ShadowMap>(meshes)) {
+      shadow_(std::make_unique<ShadowMap>(meshes)),
+      sky_(std::make_unique<Sky>()) {
   const Program& p = *program_;
   uModel_ = p.uniform("uModel");
   uViewProj_ = p.uniform("uViewProj");
@@ -108,7 +110,7 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glUniform3fv(uAmbient_, 1, glm::value_ptr(light.ambient));
   glUniform1f(uGroundShade_, light.groundShade);
   glUniform3fv(uFogColor_, 1, glm::value_ptr(light.fogColor));
-  glUniform1f(uFogDensity_, light.fogDensity);
+  glUniform1f(uFogDensity_, view.sky ? light.fogDensity : 0.0f);
   glUniform3fv(uEye_, 1, glm::value_ptr(view.eye));
   glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
   glUniform1i(uUseShadow_, light.shadows);
@@ -124,6 +126,10 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (MeshRenderer* r : opaque_) drawRenderer(*r);
+  if (!view.clearDepthOnly && view.sky) {
+    sky_->draw(view, light);
+    program_->use();
+  }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -25,6 +25,7 @@ namespace zep::gl {
 class MeshCache;
 class Program;
 class ShadowMap;
+class Sky;
 class TextTextures;
 class TextureCache;
 
@@ -35,6 +36,7 @@ struct RenderView {
   glm::vec3 forward{0, 0, 1};  // where the view looks: the shadow map covers the ground there
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
   bool clearDepthOnly = false;
+  bool sky = false;           // outdoors: the sky behind (sky.h) and the light's fog
   Rect viewport{0, 0, 1, 1};  // fractions of the screen, origin bottom-left
 };
 
@@ -47,9 +49,10 @@ struct Light {
   glm::vec3 color{0.85f, 0.85f, 0.8f};
   glm::vec3 ambient{0.35f, 0.37f, 0.42f};
   float groundShade = 0.5f;  // ambient on a face turned down, as a share of a face turned up
-  glm::vec3 fogColor{0.6f, 0.7f, 0.8f};
-  float fogDensity = 0;  // per metre; 0: no fog
-  bool shadows = true;   // opaque meshes shadow what lies behind them from the light
+  // The haze far things fade into, which is also the sky's colour at the horizon.
+  glm::vec3 fogColor{0.70f, 0.80f, 0.90f};
+  float fogDensity = 0.0025f;  // per metre, in views with a sky; 0: no fog
+  bool shadows = true;         // opaque meshes shadow what lies behind them from the light
 };
 
 class ScenePass {
@@ -69,6 +72,7 @@ class ScenePass {
   TextTextures& texts_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<ShadowMap> shadow_;
+  std::unique_ptr<Sky> sky_;
   std::vector<MeshRenderer*> renderers_, opaque_, seeThrough_;
   std::vector<TextMesh*> texts3d_;
   int uModel_, uViewProj_, uColor_, uTex_, uUseTex_, uUvOffset_, uUvScale_, uLightDir_,
