@@ -37,7 +37,7 @@ const CLI::Validator kPositive(
 int main(int argc, char** argv) {
   zep::RunOptions o;
   o.firstScreens = firstScreens;
-  bool headless = false, fullscreen = false, noVsync = false, autopilot = false;
+  bool headless = false, fullscreen = false, noVsync = false, autopilot = false, human = false;
   std::string bindings;
   std::string screen = "1280x720", platform = "android";
   std::vector<std::string> prefs, prefInts;
@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
                  "Content folder with scenes/ and prefabs/ (default: the build's)");
   cli.add_flag("--autopilot", autopilot,
                "Drive the level to its goal through the on-screen controls");
+  cli.add_flag("--human-driver", human,
+               "Drive the level as the reference human driver (slower hands, 0.3 s reactions)")
+      ->excludes("--autopilot");
   cli.add_option("--record", o.recordPath, "Write the run's input to FILE as an input script");
   // The window's own options.
   cli.add_flag("--fullscreen", fullscreen, "Window: start full screen (F11 toggles)");
@@ -124,6 +127,7 @@ int main(int argc, char** argv) {
   if (secondsOpt->count()) o.seconds = seconds;
   if (seedOpt->count()) o.seed = seed;
   if (autopilot) zep::useAutopilot(o);
+  if (human) zep::useHumanDriver(o);
 
   if (!headless) {
     zep::sdl::WindowOptions w;

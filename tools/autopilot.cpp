@@ -56,7 +56,30 @@ glm::vec2 centreOf(const UiImage* image, int w, int h) { return image->screenRec
 
 }  // namespace
 
-Autopilot::Autopilot(App& app) : app_(app) {}
+Autopilot::Autopilot(App& app, DriverHands hands) : app_(app), hands_(hands) {}
+
+HumanDriver::HumanDriver(App& app)
+    : pilot_(app, DriverHands{HumanDriver::kReactionFrames, 60.0f, 0.75f, 0.5f}),
+      late_(kReactionFrames) {}
+
+void HumanDriver::fill(int frame, FrameInput& out) {
+  // What the autopilot would touch now is what the person touches a reaction later.
+  pilot_.fill(frame, out);
+  std::swap(late_[static_cast<size_t>(seen_ % kReactionFrames)], out.touches);
+  ++seen_;
+  if (seen_ > kReactionFrames) {
+    ++played_;
+  } else {
+    out.touches.clear();
+  }
+}
+
+bool HumanDriver::done() const { return pilot_.done() && played_ + kReactionFrames >= seen_; }
+
+void useHumanDriver(RunOptions& o) {
+  o.inputSource = [](App& app) { return std::make_unique<HumanDriver>(app); };
+  o.inputSourceFlag = "--human-driver";
+}
 
 void Autopilot::bind() {
   course_ = AutopilotCourse::read(app_);
@@ -148,8 +171,9 @@ float Autopilot::accelLimit() const {
   // Loads stay put while the bed's pull is well inside what their friction holds.
   // A trailer has no brakes of its own: the truck stops both, so it plans on less.
   const float rig = course_.trailer ? 2.5f : 4.0f;
-  if (course_.cargoFriction < 0) return rig;
-  return std::min(rig, std::clamp(0.3f * course_.cargoFriction * kGravity, 0.5f, 3.0f));
+  if (course_.cargoFriction < 0) return rig * hands_.push;
+  return std::min(rig, std::clamp(0.3f * course_.cargoFriction * kGravity, 0.5f, 3.0f)) *
+         hands_.push;
 }
 
 void Autopilot::drive(const FrameInput& in) {
@@ -321,7 +345,7 @@ float Autopilot::targetSpeed(float speed, float curvature) {
   const bool cargo = course_.cargoFriction >= 0;
   const float brake = accelLimit();
   const float lateral = cargo ? std::min(2.0f, brake + 0.5f) : 3.0f;
-  float v = cargo ? kCargoCruise : kCruise;
+  float v = (cargo ? kCargoCruise : kCruise) * hands_.pace;
   if (curvature > 1e-4f) v = std::min(v, std::sqrt(lateral / curvature));
 
   const CarController& car = *course_.car;
@@ -422,11 +446,15 @@ void Autopilot::pedals(float speed, float target, float dt) {
   if (brake) throttle = false;
   // Feet as a player uses them: a press of the gas lasts a while, and between the gas and
   // the brake there is a moment off both. So no press hangs on a single frame's timing.
-  if (throttleDown && !throttle && throttleHeld_ < kMinPress && !brake) throttle = true;
+  if (throttleDown && !throttle && throttleHeld_ < hands_.minPedalFrames && !brake) throttle = true;
+  // A person's foot stays on the brake a while too (the autopilot's leaves at once).
+  if (hands_.minPedalFrames > kMinPress && brakeDown && !brake && brakeHeld_ < hands_.minPedalFrames)
+    brake = true;
   if (throttle && !throttleDown && sinceBrake_ < kPedalGap) throttle = false;
   if (brake && !brakeDown && sinceThrottle_ < kPedalGap && !atRest) brake = false;
   if (brake) throttle = false;
   throttleHeld_ = throttle ? throttleHeld_ + 1 : 0;
+  brakeHeld_ = brake ? brakeHeld_ + 1 : 0;
   sinceThrottle_ = throttle ? 0 : sinceThrottle_ + 1;
   sinceBrake_ = brake ? 0 : sinceBrake_ + 1;
 
@@ -498,6 +526,7 @@ void Autopilot::steerTo(float wheelAngle, int screenHeight) {
   }
   // The wheel turns with the finger's turn round its centre; the widget's own angle says
   // how far that got (a step across the top or the bottom of the wheel counts short).
+  if (hands_.wheelStep > 0) wheelAngle = std::round(wheelAngle / hands_.wheelStep) * hands_.wheelStep;
   const float error = std::clamp(wheelAngle, -kWheelLimit, kWheelLimit) - course_.wheelAngleNow();
   if (std::abs(error) < 1.0f) return;
   fingerAngle_ += std::clamp(error, -kWheelTurnRate, kWheelTurnRate);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "backends/runner/finger_pad.h"
+#include "engine/input/input.h"
 #include "backends/runner/run_options.h"
 #include "tools/autopilot_course.h"
 
@@ -31,9 +32,18 @@ namespace zep {
 class App;
 struct FrameInput;
 
+// How a driver handles the controls. The autopilot's own are quick and fine; a person's
+// (HumanDriver) turns the wheel to coarse steps and keeps a pedal down a while.
+struct DriverHands {
+  int minPedalFrames = 8;  // a press of the gas (and, for a person, the brake) lasts this long
+  float wheelStep = 0;     // wheel degrees the wheel is set to multiples of; 0: any angle
+  float pace = 1;          // share of the autopilot's speeds it drives at
+  float push = 1;          // share of the autopilot's acceleration and braking it plans on
+};
+
 class Autopilot : public InputSource {
  public:
-  explicit Autopilot(App& app);
+  explicit Autopilot(App& app, DriverHands hands = {});
 
   // Writes frame `frame`'s touches into `out.touches` (frame 0 first, then in order). The
   // course is read again whenever the scene has changed.
@@ -67,6 +77,8 @@ class Autopilot : public InputSource {
   float accelLimit() const;
 
   App& app_;
+  DriverHands hands_;
+  int brakeHeld_ = 0;
   AutopilotCourse course_;
   FingerPad pad_;
   size_t scenesSeen_ = 0;
@@ -94,5 +106,27 @@ class Autopilot : public InputSource {
 
 // Makes a run's input come from the autopilot (`--autopilot`).
 void useAutopilot(RunOptions& options);
+
+// The reference human driver: the autopilot's judgement with a person's hands and
+// reactions. It steers in coarse steps of the wheel (60 degrees), keeps a pedal down at
+// least 0.3 s, and everything it does reaches the controls 0.3 s after it saw what made it
+// do so: its touches are the autopilot's, played 18 frames (at 60 frames a second) late.
+// The star thresholds of the levels are set from its times.
+class HumanDriver : public InputSource {
+ public:
+  static constexpr int kReactionFrames = 18;
+  explicit HumanDriver(App& app);
+  void fill(int frame, FrameInput& out) override;
+  bool done() const override;
+  std::string name() const override { return "the reference human driver"; }
+  void summarise(std::ostream& to) const override { pilot_.summarise(to); }
+
+ private:
+  Autopilot pilot_;
+  std::vector<std::vector<Touch>> late_;  // a ring of the touches still to be played
+  int played_ = 0, seen_ = 0;
+};
+
+void useHumanDriver(RunOptions& options);
 
 }  // namespace zep

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include "engine/ui/ui_image.h"
 #include "game/goals/parking_manager.h"
 #include "game/levelflow/level_manager.h"
@@ -76,6 +81,43 @@ TEST(Autopilot, ItsRecordingReplaysThroughTheRunnerToTheSameRun) {
     EXPECT_EQ(replayed.report["objects"], driven.report["objects"]);
     EXPECT_EQ(replayed.report["prefs"], driven.report["prefs"]);
   }
+}
+
+// The reference human driver wins a bay with a person's hands: nothing is touched before
+// its first reaction, the gas and the brake stay down at least 0.3 s a press, and the
+// wheel rests only on its coarse steps.
+TEST(HumanDriver, ParksWithSlowHandsAndCoarseSteps) {
+  const zep::test::ScratchDir scratch("human");
+  const std::string recording = (scratch / "level_2.txt").string();
+  zep::RunOptions o;
+  o.scene = "level_2";
+  o.recordPath = recording;
+  zep::useHumanDriver(o);
+  const RunResult r = runScript(o, "");
+  ASSERT_EQ(r.code, 0) << r.errors;
+  EXPECT_EQ(r.field("Level/Results/ResultLabel", "UiText", "text"), "Excellent!");
+
+  std::ifstream in(recording);
+  std::string line;
+  std::map<int, int> downSince;  // finger -> the frame it went down
+  int first = -1, shortest = 1 << 30;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    int frame = 0, finger = 0;
+    std::string touch, phase;
+    if (line.empty() || line[0] == '#' || !(words >> frame >> touch >> finger >> phase)) continue;
+    if (first < 0) first = frame;
+    if (finger != 1 && finger != 2) continue;  // the gas and the brake
+    if (phase == "began") downSince[finger] = frame;
+    if (phase == "ended") shortest = std::min(shortest, frame - downSince[finger]);
+  }
+  EXPECT_GE(first, zep::HumanDriver::kReactionFrames);
+  EXPECT_GE(shortest, zep::HumanDriver::kReactionFrames);
+  EXPECT_LT(shortest, 1 << 30) << "no pedal was let go";
+  const float wheel = r.field("Controls/Angle", "UiText", "text").is_string()
+                          ? std::stof(r.field("Controls/Angle", "UiText", "text").get<std::string>())
+                          : 0.0f;
+  EXPECT_NEAR(std::remainder(wheel, 60.0f), 0.0f, 1.5f) << wheel;
 }
 
 TEST(Autopilot, ASceneWithNothingToDriveEndsTheRunAtOnce) {
