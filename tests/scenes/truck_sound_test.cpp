@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/vehicle/drivetrain.h"
 #include "game/sound/level_sounds.h"
 #include "scenes/content_scene.h"
@@ -109,6 +110,21 @@ TEST(TruckSound, TheCabViewHearsTheEngineFromInside) {
   ASSERT_TRUE(k.h.object("Truck/FrontCamera").activeInHierarchy());
   EXPECT_GT(engine.muffle, 0.3f);
   EXPECT_LT(engine.volume, outside * 0.8f);
+}
+
+TEST(TruckSound, TyresSquealWhileTheySlideSideways) {
+  Truck k;
+  k.h.frame(30);
+  zep::AudioSource& tyres = k.source("Truck/Sound/Tyres");
+  EXPECT_FALSE(tyres.isPlaying()) << "standing";
+  // Thrown sideways, as in a skid: the tyres slide across the road.
+  auto& body = *k.h.object("Truck").getComponent<zep::RigidBody>();
+  body.setVelocity(k.h.object("Truck").transform().right() * 6.0f);
+  k.h.frame(2);
+  EXPECT_TRUE(tyres.isPlaying());
+  EXPECT_GT(tyres.volume, 0.4f);
+  k.h.seconds(4.0f);
+  EXPECT_FALSE(tyres.isPlaying()) << "at rest again";
 }
 
 TEST(BarrierMotor, RunsOnlyWhileTheArmSwings) {

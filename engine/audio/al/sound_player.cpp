@@ -57,6 +57,23 @@ unsigned makeBuffer(const std::vector<std::int16_t>& samples, int rate) {
 // Turning z round keeps left on the left.
 void alVector(ALenum what, ALuint source, glm::vec3 v) { alSource3f(source, what, v.x, v.y, -v.z); }
 
+// A voice heard from a place in the world (inverse distance beyond minDistance, no
+// quieter past maxDistance), or at the listener.
+void placeVoice(ALuint src, bool spatial, glm::vec3 position, float minDistance,
+                float maxDistance) {
+  if (!spatial) {
+    alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(src, AL_POSITION, 0, 0, 0);
+    alSourcef(src, AL_ROLLOFF_FACTOR, 0.0f);
+    return;
+  }
+  alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
+  alVector(AL_POSITION, src, position);
+  alSourcef(src, AL_REFERENCE_DISTANCE, std::max(minDistance, 0.01f));
+  alSourcef(src, AL_MAX_DISTANCE, std::max(maxDistance, minDistance));
+  alSourcef(src, AL_ROLLOFF_FACTOR, 1.0f);
+}
+
 }  // namespace
 
 struct SoundPlayer::Efx {
@@ -182,18 +199,8 @@ void SoundPlayer::placeListener(App& app) {
 }
 
 void SoundPlayer::place(unsigned source, const AudioSource& s) {
-  const ALuint src = source;
-  if (!s.spatial) {
-    alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(src, AL_POSITION, 0, 0, 0);
-    alSourcef(src, AL_ROLLOFF_FACTOR, 0.0f);
-    return;
-  }
-  alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
-  alVector(AL_POSITION, src, s.transform().position());
-  alSourcef(src, AL_REFERENCE_DISTANCE, std::max(s.minDistance, 0.01f));
-  alSourcef(src, AL_MAX_DISTANCE, std::max(s.maxDistance, s.minDistance));
-  alSourcef(src, AL_ROLLOFF_FACTOR, 1.0f);
+  placeVoice(source, s.spatial, s.spatial ? s.transform().position() : glm::vec3(0), s.minDistance,
+             s.maxDistance);
 }
 
 void SoundPlayer::applyMuffle(const AudioSource& s, Voice& v) {
@@ -251,17 +258,7 @@ void SoundPlayer::playOneShot(const AudioMix::OneShot& shot, App& app) {
   alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(src, AL_LOOPING, AL_FALSE);
   alSourcef(src, AL_PITCH, 1.0f);
-  if (shot.spatial) {
-    alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
-    alVector(AL_POSITION, src, shot.position);
-    alSourcef(src, AL_REFERENCE_DISTANCE, std::max(shot.minDistance, 0.01f));
-    alSourcef(src, AL_MAX_DISTANCE, std::max(shot.maxDistance, shot.minDistance));
-    alSourcef(src, AL_ROLLOFF_FACTOR, 1.0f);
-  } else {
-    alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(src, AL_POSITION, 0, 0, 0);
-    alSourcef(src, AL_ROLLOFF_FACTOR, 0.0f);
-  }
+  placeVoice(src, shot.spatial, shot.position, shot.minDistance, shot.maxDistance);
   alSourcef(src, AL_GAIN, std::clamp(shot.volume, 0.0f, 1.0f));
   alSourcePlay(src);
 }
