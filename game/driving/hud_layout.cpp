@@ -127,6 +127,7 @@ void HudLayout::layOut(int W, int H) {
     d->showGUIDashboard = room;
     if (!room) app().log().write("HudLayout: no room for the dashboard's gauges on this screen");
   }
+  occupied_ = std::move(taken);
 }
 
 void HudLayout::placeTexts(int W, int H, std::vector<zep::Rect>& taken) {

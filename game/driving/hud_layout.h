@@ -32,6 +32,9 @@ class HudLayout : public zep::Behaviour {
   // What the last layout placed, GUI pixels: every HUD text and gauge, and whether the
   // gauges found room (they are hidden when they did not).
   const std::vector<zep::Rect>& placed() const { return placed_; }
+  // Everything the last layout kept clear: the shown controls, the wheel, the countdown,
+  // the HUD texts and the gauges (GUI pixels), for HUD parts placed as the game goes.
+  const std::vector<zep::Rect>& occupied() const { return occupied_; }
 
   void start() override;
   void lateUpdate() override;
@@ -55,6 +58,7 @@ class HudLayout : public zep::Behaviour {
   zep::Ref<zep::SceneObject> countdown_;  // the parking countdown in the screen's centre
   Signature last_;
   std::vector<zep::Rect> placed_;
+  std::vector<zep::Rect> occupied_;
 };
 
 }  // namespace game::driving
