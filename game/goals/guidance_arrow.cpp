@@ -60,7 +60,8 @@ zep::SceneObject* findWithComponent(zep::SceneObject& o, std::string_view type) 
 
 void GuidanceArrow::start() {
   zep::App& a = app();
-  if (!a.textures().has(kPictureName)) a.textures().add(kPictureName, arrowPicture());
+  // Not looked up first: a lookup would ask the content folder for a picture it lacks.
+  a.textures().add(kPictureName, arrowPicture());
   picture_ = a.textures().load(kPictureName);
   truck_.reset(a.findWithTag("Player"));
   if (zep::SceneObject* trailer = a.findWithTag("Trailer")) {
