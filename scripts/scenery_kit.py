@@ -37,6 +37,10 @@ API (Python 3 standard library only; import with importlib from scripts/):
       the ground beyond the level out to the horizon, and hills and a town skyline on it.
   level_scenery(points, seed, width=8.0, ground=flat, corner_heights=None, keep_clear=())
       road_markings + roadside + road_ends + horizon, grouped under one "Scenery" object.
+  crate(size=0.8, number=None)
+      the look of a load as children for its object (in place of its own renderer): a
+      plank crate `size` metres a side and, for a numbered load, its number on all four
+      sides.
 """
 import math
 import random
@@ -335,6 +339,21 @@ def delivery_zone(position, heading, size, name="ZonePaint"):
         _obj("Tail", (0, paint, -length / 2), (w + line, 0.004, line), components=[look("#f4c400")]),
     ]
     return _group(name, parts, (x, y, z), (0, heading, 0))
+
+
+def crate(size=0.8, number=None):
+    parts = [_obj("Crate", (0, 0, 0), (size, size, size),
+                  components=[look("#ffffff", texture="Tahta")])]
+    if number is not None:
+        half = size / 2 + 0.005
+        # Each text faces away from the crate's middle (a text mesh faces its -z).
+        for name, pos, yaw in (("Back", (0, 0, -half), 0), ("Front", (0, 0, half), 180),
+                               ("Left", (-half, 0, 0), 90), ("Right", (half, 0, 0), -90)):
+            parts.append({"name": "Number" + name, "position": [_r(v) for v in pos],
+                          "euler": [0, yaw, 0], "components": [{"type": "TextMesh", "fields": {
+                              "text": str(number), "characterSize": _r(size * 0.6),
+                              "color": "#1e1e1e"}}]})
+    return parts
 
 
 def striped(color="#ffffff"):
