@@ -92,6 +92,16 @@ void CarController2::fixedUpdate() {
 
 void CarController2::update() { SoundCar(); }
 
+void CarController2::onDisable() {
+  stopAllRoutines();
+  for (const auto& col : WColBack) {
+    if (!col) continue;
+    col->motorTorque = 0;
+    col->brakeTorque = maxBrake;
+  }
+  starSCar = 0;
+}
+
 void CarController2::CarMove(float accel, float steer) {
   for (const auto& col : WColForward) {
     col->steerAngle = maxSteer * steer;

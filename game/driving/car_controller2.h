@@ -76,6 +76,9 @@ class CarController2 : public zep::Behaviour {
   void start() override;
   void fixedUpdate() override;
   void update() override;
+  // A vehicle the player leaves (the panel switches its drive off) stands braked with no
+  // motor torque and no reverse waiting to take hold, instead of driving on by itself.
+  void onDisable() override;
 
  private:
   std::string line_;  // the drive log line, reused so that a held button allocates nothing

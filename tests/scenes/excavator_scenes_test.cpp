@@ -13,6 +13,7 @@
 #include "game/driving/car_controller2.h"
 #include "game/driving/kontrolmobile.h"
 #include "game/excavator/cabin.h"
+#include "game/excavator/front_arrow.h"
 #include "game/excavator/front_lift.h"
 #include "game/excavator/rear_arron.h"
 #include "game/excavator/truck.h"
@@ -235,6 +236,63 @@ TEST(ExcavatorScenes, ThePanelDrivesBothVehiclesAndEveryArm) {
   EXPECT_FALSE(truck.enabled());
   EXPECT_FALSE(m->h.log().contains("MissingReference"));
   EXPECT_FALSE(m->h.log().contains("ClickEvent"));
+}
+
+// Holds the panel button at `path` (its pressed flag, as a finger on it sets) for `s` seconds.
+void holdButton(ContentHarness& m, const std::string& path, float s) {
+  auto* b = m.app().findPath(path)->getComponent<game::driving::ButtonTrueFalse>();
+  b->pressed = true;
+  m.h.seconds(s);
+  b->pressed = false;
+  m.h.frame();
+}
+
+TEST(ExcavatorScenes, TheLoaderTiltWorksAfterTheArmHasBeenAtEitherLimit) {
+  // The plate turns against the arm; from the middle of its working tilt or either end of
+  // it, the arm driven to either limit must leave both tilt buttons working.
+  struct Case {
+    const char* tilt;  // held first for 0.6 s, or none
+    const char* arm;   // then held until the arm stops at its limit
+  };
+  const Case cases[] = {{nullptr, "ArmUp"},      {nullptr, "ArmDown"},   {"TiltDown", "ArmUp"},
+                        {"TiltDown", "ArmDown"}, {"TiltUp", "ArmUp"},    {"TiltUp", "ArmDown"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tilt ? c.tilt : "-") + " then " + c.arm);
+    auto m = played("kazici");
+    auto& loader = *m->app().findPath("Hencock")->getComponent<game::excavator::FrontArrow>();
+    if (c.tilt) holdButton(*m, std::string("Controls/FrontArm/") + c.tilt, 0.6f);
+    holdButton(*m, std::string("Controls/FrontArm/") + c.arm, 3);
+    EXPECT_NEAR(loader.armRot.x, c.arm == std::string("ArmUp") ? 0 : 35, 0.3f);
+    for (const char* button : {"TiltUp", "TiltDown"}) {
+      const float before = loader.plateRot.x;
+      holdButton(*m, std::string("Controls/FrontArm/") + button, 0.2f);
+      EXPECT_GT(std::abs(loader.plateRot.x - before), 4.0f) << button;
+    }
+  }
+}
+
+TEST(ExcavatorScenes, SwitchingVehiclesLeavesTheOtherStandingStill) {
+  for (const auto& [from, to] : {std::pair{"Hencock", "Truck"}, std::pair{"Truck", "Hencock"}}) {
+    SCOPED_TRACE(from);
+    auto m = played("kazici");
+    zep::App& app = m->app();
+    if (std::string(from) == "Truck") m->tap("Controls/Truck");
+    // Forward held through the switch: the drive goes on with the vehicle switched to.
+    auto* forward = app.findPath("Controls/Forward")->getComponent<game::driving::ButtonTrueFalse>();
+    forward->pressed = true;
+    m->h.seconds(1.5f);
+    const glm::vec3 atSwitch = app.findPath(from)->transform().position();
+    m->tap(std::string("Controls/") + (std::string(to) == "Truck" ? "Truck" : "Excavator"));
+    forward->pressed = true;
+    // The one left behind brakes to a stop within a few metres and then stays put.
+    m->h.seconds(5);
+    const glm::vec3 stopped = app.findPath(from)->transform().position();
+    const glm::vec3 driven = app.findPath(to)->transform().position();
+    EXPECT_LT(glm::length(stopped - atSwitch), 4.0f);
+    m->h.seconds(5);
+    EXPECT_LT(glm::length(app.findPath(from)->transform().position() - stopped), 0.05f);
+    EXPECT_GT(glm::length(app.findPath(to)->transform().position() - driven), 3.0f);
+  }
 }
 
 TEST(ExcavatorScenes, TheLevelMapLeadsThereAndTheExitLeadsBack) {
