@@ -16,6 +16,7 @@
 #include "game/excavator/front_arrow.h"
 #include "game/excavator/front_lift.h"
 #include "game/excavator/rear_arron.h"
+#include "game/excavator/scoop_carry.h"
 #include "game/excavator/truck.h"
 #include "scenes/content_scene.h"
 #include "scenes/touch_targets.h"
@@ -254,8 +255,8 @@ TEST(ExcavatorScenes, TheLoaderTiltWorksAfterTheArmHasBeenAtEitherLimit) {
     const char* tilt;  // held first for 0.6 s, or none
     const char* arm;   // then held until the arm stops at its limit
   };
-  const Case cases[] = {{nullptr, "ArmUp"},      {nullptr, "ArmDown"},   {"TiltDown", "ArmUp"},
-                        {"TiltDown", "ArmDown"}, {"TiltUp", "ArmUp"},    {"TiltUp", "ArmDown"}};
+  const Case cases[] = {{nullptr, "ArmUp"},      {nullptr, "ArmDown"}, {"TiltDown", "ArmUp"},
+                        {"TiltDown", "ArmDown"}, {"TiltUp", "ArmUp"},  {"TiltUp", "ArmDown"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tilt ? c.tilt : "-") + " then " + c.arm);
     auto m = played("kazici");
@@ -278,7 +279,8 @@ TEST(ExcavatorScenes, SwitchingVehiclesLeavesTheOtherStandingStill) {
     zep::App& app = m->app();
     if (std::string(from) == "Truck") m->tap("Controls/Truck");
     // Forward held through the switch: the drive goes on with the vehicle switched to.
-    auto* forward = app.findPath("Controls/Forward")->getComponent<game::driving::ButtonTrueFalse>();
+    auto* forward =
+        app.findPath("Controls/Forward")->getComponent<game::driving::ButtonTrueFalse>();
     forward->pressed = true;
     m->h.seconds(1.5f);
     const glm::vec3 atSwitch = app.findPath(from)->transform().position();
@@ -293,6 +295,73 @@ TEST(ExcavatorScenes, SwitchingVehiclesLeavesTheOtherStandingStill) {
     EXPECT_LT(glm::length(app.findPath(from)->transform().position() - stopped), 0.05f);
     EXPECT_GT(glm::length(app.findPath(to)->transform().position() - driven), 3.0f);
   }
+}
+
+// Holds the panel buttons at `paths` together for `s` seconds.
+void holdButtons(ContentHarness& m, std::initializer_list<const char*> paths, float s) {
+  std::vector<game::driving::ButtonTrueFalse*> held;
+  for (const char* p : paths)
+    held.push_back(m.app().findPath(p)->getComponent<game::driving::ButtonTrueFalse>());
+  for (auto* b : held) b->pressed = true;
+  m.h.seconds(s);
+  for (auto* b : held) b->pressed = false;
+  m.h.frame();
+}
+
+// Soil chunks lying in the tipper's body (above its floor, inside its walls).
+int chunksInTheTipper(zep::App& app) {
+  const zep::Transform& body = app.findPath("Truck/Ladle/Floor")->transform();
+  int n = 0;
+  for (const auto& c : app.findPath("Pile")->children()) {
+    if (!c->activeSelf()) continue;
+    const glm::vec3 p = body.inverseTransformPoint(c->transform().position());
+    // The floor is scaled to the body's size: its local box is a unit cube.
+    if (std::abs(p.x) < 0.5f && std::abs(p.z) < 0.5f && p.y > 0 && p.y < 10) ++n;
+  }
+  return n;
+}
+
+TEST(ExcavatorScenes, TheRearBucketScoopsSoilIntoTheTipperAndTippingPoursItOut) {
+  auto m = played("kazici");
+  zep::App& app = m->app();
+  // The tipper's cover is opened first (with its own key, as its panel button holds it).
+  m->tap("Controls/Truck");
+  m->h.keyDown(zep::Key::O);
+  m->h.frame();
+  m->h.keyUp(zep::Key::O);
+  m->tap("Controls/Excavator");
+  m->h.seconds(3);  // the heap comes to rest
+  ASSERT_EQ(chunksInTheTipper(app), 0);
+
+  // Into the pile, curl in, lift and swing over the tipper, open.
+  holdButtons(*m, {"Controls/RearArm/BoomDown"}, 1.2f);
+  holdButtons(*m, {"Controls/RearArm/BucketClose"}, 2.2f);
+  auto& carry = *app.findPath("Hencock/Rear/Carriage/Swing/Boom/Second/Extension/Bucket/Scoop")
+                     ->getComponent<game::excavator::ScoopCarry>();
+  holdButtons(*m, {"Controls/RearArm/BoomUp", "Controls/RearArm/SecondDown"}, 2);
+  holdButtons(*m, {"Controls/RearArm/BoomUp"}, 0.8f);
+  auto* swing =
+      app.findPath("Controls/RearArm/SwingRight")->getComponent<game::driving::ButtonTrueFalse>();
+  swing->pressed = true;
+  m->h.frame(10);
+  EXPECT_GE(carry.carried, 2) << "the swinging bucket carries its load";
+  m->h.seconds(2.2f);
+  swing->pressed = false;
+  holdButtons(*m, {"Controls/RearArm/BucketOpen"}, 3);
+  holdButtons(*m, {"Controls/RearArm/SwingLeft"}, 2);
+  m->h.seconds(1);
+  const int loaded = chunksInTheTipper(app);
+  EXPECT_GE(loaded, 2);
+
+  // Tipping the body pours the load out over its low side.
+  m->tap("Controls/Truck");
+  m->h.keyDown(zep::Key::RightShift);
+  m->h.keyDown(zep::Key::Up);
+  m->h.seconds(4);
+  m->h.keyUp(zep::Key::Up);
+  m->h.keyUp(zep::Key::RightShift);
+  m->h.seconds(2);
+  EXPECT_EQ(chunksInTheTipper(app), 0) << loaded << " loaded";
 }
 
 TEST(ExcavatorScenes, TheLevelMapLeadsThereAndTheExitLeadsBack) {
