@@ -18,6 +18,7 @@
 #include "game/excavator/rear_arron.h"
 #include "game/excavator/scoop_carry.h"
 #include "game/excavator/truck.h"
+#include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
 #include "scenes/touch_targets.h"
 #include "support/alloc_counter.h"
@@ -362,6 +363,38 @@ TEST(ExcavatorScenes, TheRearBucketScoopsSoilIntoTheTipperAndTippingPoursItOut) 
   m->h.keyUp(zep::Key::RightShift);
   m->h.seconds(2);
   EXPECT_EQ(chunksInTheTipper(app), 0) << loaded << " loaded";
+}
+
+TEST(ExcavatorScenes, TheJobsClockWaitsForTheTutorialsAndDeliveringWinsWithStarsAndRecords) {
+  {
+    ContentHarness fresh("kazici");
+    fresh.h.seconds(3);
+    EXPECT_EQ(fresh.app().findPath("Level")->getComponent<game::levelflow::LevelManager>()->time,
+              300);
+  }
+  auto m = played("kazici");
+  zep::App& app = m->app();
+  auto& level = *app.findPath("Level")->getComponent<game::levelflow::LevelManager>();
+  m->h.seconds(2.5f);
+  EXPECT_EQ(level.time, 298);
+  EXPECT_EQ(m->text("Job/Counter"), "Soil tipped: 0 / 20");
+  // Twenty chunks put down in the marked area, one short of it outside.
+  const glm::vec3 area = app.findPath("DumpArea")->transform().position();
+  int put = 0;
+  for (const auto& c : app.findPath("Pile")->children()) {
+    if (!c->activeSelf() || put == 21) continue;
+    const float x = put == 20 ? 5.0f : static_cast<float>(put % 5) * 0.5f - 1;
+    c->transform().setPosition(area + glm::vec3(x, 0.3f, static_cast<float>(put / 5) * 0.5f - 1));
+    ++put;
+  }
+  m->h.seconds(0.5f);
+  EXPECT_TRUE(app.findPath("Level/Results")->activeSelf());
+  EXPECT_FALSE(app.findPath("Controls")->activeSelf());
+  EXPECT_FALSE(app.findPath("Level/Results/Next")->activeSelf());
+  EXPECT_EQ(m->picture("Level/Results/Stars"), "Stars_3");
+  EXPECT_EQ(m->h.prefs().getInt("kazicistar"), 3);
+  EXPECT_EQ(m->h.prefs().getInt("kazicibest"), 298);
+  EXPECT_TRUE(game::levelflow::LevelManager::gameEnded);
 }
 
 TEST(ExcavatorScenes, TheLevelMapLeadsThereAndTheExitLeadsBack) {
