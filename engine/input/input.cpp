@@ -187,7 +187,21 @@ bool Input::mouseButtonUp(int button) const {
 
 bool Input::key(Key k) const {
   const auto i = static_cast<size_t>(k);
-  return i < kKeyCount && keyHeld_[i];
+  return i < kKeyCount && (keyHeld_[i] || keyHeldByGame_[i] > 0);
+}
+
+void Input::holdKey(Key k, bool held) {
+  const auto i = static_cast<size_t>(k);
+  if (k == Key::None || i >= kKeyCount) return;
+  std::uint8_t& count = keyHeldByGame_[i];
+  if (!held && count == 0) return;
+  if (held && count == 255) return;
+  count = static_cast<std::uint8_t>(held ? count + 1 : count - 1);
+  if (keyHeld_[i] || count != (held ? 1 : 0)) return;  // no change in whether it is held
+  if (held)
+    keyDown_[i] = true;
+  else
+    keyUp_[i] = true;
 }
 bool Input::keyDown(Key k) const {
   const auto i = static_cast<size_t>(k);

@@ -161,6 +161,12 @@ class Input {
   bool keyDown(Key key) const;  // went down this frame
   bool keyUp(Key key) const;    // went up this frame
 
+  // Holds or lets go of a key from the game itself, as an on-screen button standing for a
+  // keyboard combination does on a phone. Holds are counted (two buttons may share an
+  // enable key); the key reads as held while the keyboard or any game hold holds it, and
+  // its down and up edges show for the rest of this frame when that changes.
+  void holdKey(Key key, bool held);
+
   // Named axes: "Mouse X" / "Mouse Y" (pointer movement in pixels × 0.1), "Mouse ScrollWheel"
   // (scroll × 0.1), "Horizontal" / "Vertical" (arrow keys and a/d, w/s: -1, 0 or 1). A value
   // set for the axis in this frame's input wins; unknown names read 0.
@@ -187,6 +193,7 @@ class Input {
   std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   float scroll_ = 0;
   std::array<bool, static_cast<size_t>(Key::Count)> keyHeld_{}, keyDown_{}, keyUp_{};
+  std::array<std::uint8_t, static_cast<size_t>(Key::Count)> keyHeldByGame_{};
   std::vector<AxisValue> axes_;  // first axisCount_ entries are this frame's; the rest keep
   size_t axisCount_ = 0;         // their string buffers so later frames allocate nothing
   std::vector<KeyEvent> keyEvents_;

@@ -21,7 +21,8 @@ ZEP_REGISTER(SoilPile, "SoilPile") {
 }
 
 glm::vec3 SoilPile::slot(int i) const {
-  if (shape == Shape::row) return {0, spacing * 0.5f, static_cast<float>(i) * spacing};
+  if (shape == Shape::row)  // standing on the ground, one behind the other along z
+    return {0, chunk->transform().localScale().y * 0.5f, static_cast<float>(i) * spacing};
   // A stepped heap of square layers, each two chunks narrower than the one below so every
   // chunk stands square on one below it (a chunk on the corners of four jitters and keeps
   // the whole heap awake).
@@ -63,8 +64,8 @@ void SoilPile::fixedUpdate() {
     zep::RigidBody& body = *chunks[static_cast<size_t>(i)];
     zep::Transform& t = body.object().transform();
     if (t.position().y < fallLimit) {
-      // Back on the pile, above its top, still.
-      glm::vec3 top = slot(n);
+      // Back on the pile, still: a heap's chunk on top of it, a row's piece in its place.
+      glm::vec3 top = slot(shape == Shape::row ? i : n);
       top.y += spacing;
       t.setLocalPosition(top);
       body.setVelocity({0, 0, 0});

@@ -4,6 +4,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/rigid_body.h"
 
 namespace game::goals {
 
@@ -59,6 +60,9 @@ int SoilJob::countInArea() const {
   int inside = 0;
   for (const auto& piece : pile->children()) {
     if (!piece->activeSelf()) continue;  // the pattern the pieces were made from
+    // A piece passing through at speed (pushed too hard, thrown) is not delivered yet.
+    if (auto* body = piece->getComponent<zep::RigidBody>(); body && body->speed() > kRestSpeed)
+      continue;
     const glm::vec3 d = piece->transform().position() - centre;
     if (std::abs(d.x) <= half.x && std::abs(d.y) <= half.y && std::abs(d.z) <= half.z) ++inside;
   }

@@ -1,10 +1,10 @@
 // SoilJob: the task of an excavator scene, run by the scene's LevelManager so the clock,
 // the results panel and its stars are the levels' own. Its object marks the delivery
 // area: a box of `areaSize` around it; a loose piece (a shown child of `pile`) whose centre
-// lies in that box counts as delivered (the box is kept low, so a full tipper driven over it counts
-// nothing until it tips). The clock waits while the tutorials cover the panel and starts
-// once `controls` shows. Delivering `target` chunks wins: the stars go by the time left,
-// and the scene's best stars and best time left are kept in the preferences under
+// lies in that box, moving slower than 1 m/s, counts as delivered (the box is kept low, so a full
+// tipper driven over it counts nothing until it tips). The clock waits while the tutorials cover
+// the panel and starts once `controls` shows. Delivering `target` chunks wins: the stars go by the
+// time left, and the scene's best stars and best time left are kept in the preferences under
 // "<scene>star" and "<scene>best", as a level keeps its stars.
 #pragma once
 
@@ -39,6 +39,7 @@ class SoilJob : public zep::Behaviour {
   void update() override;
 
  private:
+  static constexpr float kRestSpeed = 1.0f;  // m/s
   int countInArea() const;
   void showCount();
   void finish();

@@ -14,7 +14,9 @@
 #include "game/driving/kontrolmobile.h"
 #include "game/excavator/cabin.h"
 #include "game/excavator/front_arrow.h"
+#include "game/excavator/front_bucket.h"
 #include "game/excavator/front_lift.h"
+#include "game/excavator/key_button.h"
 #include "game/excavator/rear_arron.h"
 #include "game/excavator/scoop_carry.h"
 #include "game/excavator/truck.h"
@@ -84,7 +86,8 @@ std::vector<scenes_test::Target> targetsUnder(ContentHarness& m, const std::stri
   o->getComponentsInChildren(images);
   for (auto* i : images)
     if (i->isActiveAndEnabled() && (i->object().getComponent<zep::ClickEvent>() ||
-                                    i->object().getComponent<game::driving::ButtonTrueFalse>()))
+                                    i->object().getComponent<game::driving::ButtonTrueFalse>() ||
+                                    i->object().getComponent<game::excavator::KeyButton>()))
       out.push_back({i->object().path(), i->screenRect(m.h.width, m.h.height)});
   return out;
 }
@@ -93,11 +96,23 @@ TEST(ExcavatorScenes, TouchTargetsStayApartOnEveryScreen) {
   for (const auto& s : scenes_test::kScreens) {
     SCOPED_TRACE(scenes_test::sizeName(s));
     auto m = played("kazici", s);
+    // On a phone: the backhoe's panel, then the tipper's, then exit's question.
     auto panel = targetsUnder(*m, "Controls");
-    m->tap("Controls/Keys");  // the key list is text only
-    EXPECT_EQ(panel.size(), 28u);
+    EXPECT_EQ(panel.size(), 35u);
+    EXPECT_FALSE(m->app().findPath("Controls/Keys")->activeSelf()) << "no keys on a phone";
     panel.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
     scenes_test::expectApartOnScreen(panel, s.W, s.H);
+    m->tap("Controls/Truck");
+    m->h.frame();
+    auto tipper = targetsUnder(*m, "Controls");
+    EXPECT_EQ(tipper.size(), 30u);
+    tipper.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
+    scenes_test::expectApartOnScreen(tipper, s.W, s.H);
+    m->tap("Controls/Exit");
+    m->h.frame();
+    auto asking = targetsUnder(*m, "Controls");
+    asking.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
+    scenes_test::expectApartOnScreen(asking, s.W, s.H);
 
     // A tutorial with every hint shown.
     ContentHarness fresh("kazici");
@@ -408,9 +423,77 @@ TEST(ExcavatorScenes, TheLevelMapLeadsThereAndTheExitLeadsBack) {
     m.tap(entry);
     ASSERT_TRUE(m.runUntilScene(scene)) << entry;
     m.h.frame();
+    // Exit asks first; "no" (where exit was) stays, "yes" leaves.
     m.tap("Controls/Exit");
+    m.h.frame();  // the question is laid out as it shows
+    m.tap("Controls/ConfirmExit/No");
+    m.h.frame(3);
+    EXPECT_EQ(m.app().sceneName(), scene);
+    EXPECT_TRUE(m.app().findPath("Controls/Exit")->activeSelf());
+    m.tap("Controls/Exit");
+    m.h.frame();
+    m.tap("Controls/ConfirmExit/Yes");
     EXPECT_TRUE(m.runUntilScene("main_menu")) << scene;
   }
+}
+
+TEST(ExcavatorScenes, PanelButtonsHoldTheKeysOfThePartsMovedOnlyByKeys) {
+  auto m = played("kazici");
+  zep::App& app = m->app();
+  auto& ticks = *app.findPath("Hencock")->getComponent<game::excavator::Ticks>();
+  auto& bucket = *app.findPath("Hencock/Loader/Arm/Plate/Bucket")
+                      ->getComponent<game::excavator::FrontBucket>();
+  auto& cabin = *app.findPath("Hencock/Cab")->getComponent<game::excavator::Cabin>();
+  auto center = [&](const char* path) {
+    return m->image(path).screenRect(m->h.width, m->h.height).center();
+  };
+  const float thumb = ticks.myRotation.x, tip = bucket.myRotation.x;
+  m->h.hold(center("Controls/Tools/ThumbOpen"), 30);
+  EXPECT_NEAR(ticks.myRotation.x, thumb + 40 * 29 / 60.0f, 1.0f);
+  m->h.hold(center("Controls/Tools/BucketTipUp"), 30);
+  EXPECT_GT(bucket.myRotation.x, tip + 10);
+  EXPECT_FALSE(app.input().key(zep::Key::LeftShift)) << "the keys are let go with the finger";
+  const bool doorFlag = cabin.a;
+  m->tap("Controls/Tools/DoorLeft");
+  EXPECT_NE(cabin.a, doorFlag) << "a tap is one press of the door's key";
+
+  // Two buttons sharing an enable key: lifting one keeps the other's combination held.
+  auto& open =
+      *app.findPath("Controls/Tools/BucketTipUp")->getComponent<game::excavator::KeyButton>();
+  auto& close =
+      *app.findPath("Controls/Tools/BucketTipDown")->getComponent<game::excavator::KeyButton>();
+  open.onPointerDown();
+  close.onPointerDown();
+  open.onPointerUp();
+  EXPECT_TRUE(app.input().key(zep::Key::LeftShift));
+  EXPECT_TRUE(app.input().key(zep::Key::S));
+  // Hiding a held button lets its keys go.
+  app.findPath("Controls/Tools")->setActive(false);
+  EXPECT_FALSE(app.input().key(zep::Key::LeftShift));
+  EXPECT_FALSE(app.input().key(zep::Key::S));
+  app.findPath("Controls/Tools")->setActive(true);
+
+  // The tipper's body and lid from their buttons once the tipper is driven.
+  m->tap("Controls/Truck");
+  m->h.frame();
+  auto& truck = *app.findPath("Truck")->getComponent<game::excavator::Truck>();
+  m->h.hold(center("Controls/TipperKeys/BodyUp"), 61);
+  EXPECT_NEAR(truck.myRotation_Ladle.z, 15, 0.6f);
+  const bool lid = truck.a;
+  m->tap("Controls/TipperKeys/Cover");
+  EXPECT_NE(truck.a, lid);
+}
+
+TEST(ExcavatorScenes, TheKeyListIsOnlyOnADesktop) {
+  zep::AppConfig desktop = zep::test::testConfig();
+  desktop.platform = zep::Platform::Desktop;
+  ContentHarness m("runner_fixture", desktop);
+  for (const char* key : {"tutorial1", "tutorial2", "tutorial3"}) m.h.prefs().setInt(key, 1);
+  ASSERT_TRUE(m.app().loadSceneNow("kazici"));
+  m.h.frame();
+  EXPECT_TRUE(m.app().findPath("Controls/Keys")->activeSelf());
+  m.tap("Controls/Keys");
+  EXPECT_TRUE(m.app().findPath("Controls/KeyList")->activeSelf());
 }
 
 TEST(ExcavatorScenes, WarmFramesWithTheArmsMovingAllocateNothing) {

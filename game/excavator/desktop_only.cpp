@@ -1,0 +1,14 @@
+#include "game/excavator/desktop_only.h"
+
+#include "engine/app/app.h"
+#include "engine/core/scene_object.h"
+
+namespace game::excavator {
+
+ZEP_REGISTER(DesktopOnly, "DesktopOnly") {}
+
+void DesktopOnly::awake() {
+  if (app().device().isMobile()) object().setActive(false);
+}
+
+}  // namespace game::excavator
