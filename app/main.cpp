@@ -3,13 +3,14 @@
 // runner"). Exit 0 after a completed run, 2 for anything to fix.
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "engine/app/app.h"
 #include "backends/headless/headless_runner.h"
 #include "backends/window/window_runner.h"
+#include "engine/app/app.h"
 #include "tools/autopilot.h"
 
 namespace {
@@ -35,6 +36,9 @@ const CLI::Validator kPositive(
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails as a full disk does (EFBIG) instead of killing
+  // the game: the preference store keeps the change in memory and tries again.
+  std::signal(SIGXFSZ, SIG_IGN);
   zep::RunOptions o;
   o.firstScreens = firstScreens;
   bool headless = false, fullscreen = false, noVsync = false, autopilot = false, human = false;

@@ -1,7 +1,8 @@
 // The preference file: the input's bytes are the file a fresh App finds at start-up. The
 // game never stops on it. Either the store opens on the file, keeps every value it held,
 // and a value written now is there for the next App; or the file is moved aside exactly as
-// it was (nothing of it is lost) and a fresh, empty store that works takes its place; or,
+// it was (nothing of it is lost) and a fresh store that works, holding what could be read
+// of it, takes its place; or,
 // when neither is possible, the store lives in memory and the log says so.
 //
 // Bytes after the marker "ZEPWAL::" are the file's write-ahead log (prefs.sqlite-wal), so a
@@ -108,7 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (wal && !wal->empty())
         ZEP_FUZZ_CHECK(readAll(aside[0].string() + "-wal") == *wal,
                        "the log beside a file moved aside goes with it as it was");
-      ZEP_FUZZ_CHECK(prefs.all().empty(), "the store after a damaged file starts empty");
     }
     if (prefs.path().empty()) {
       ZEP_FUZZ_CHECK(app.log().contains("in memory only"), "a store in memory says so");
@@ -118,6 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ZEP_FUZZ_CHECK(aside.empty() || app.log().contains("moved it to"),
                    "moving the file aside is logged");
+    ZEP_FUZZ_CHECK(aside.empty() || app.log().contains(" records in a fresh store"),
+                   "the log says how many records the fresh store kept");
 
     // The store works: what it held and what is written now reach the next run.
     expected = prefs.all();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -28,6 +29,14 @@
 #ifndef ZEPHOLT_CONTENT_DIR
 #define ZEPHOLT_CONTENT_DIR "content"
 #endif
+
+// Xlib's one call used here, declared without its header, whose macros (None, Status,
+// Bool …) would leak into this file.
+extern "C" {
+struct _XDisplay;
+using XIOErrorHandler = int (*)(_XDisplay*);
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+}
 
 namespace zep::sdl {
 
@@ -65,16 +74,44 @@ long maxRssMegabytes() {
   return u.ru_maxrss / 1024;  // kilobytes on Linux
 }
 
+// Every signal a desktop, a terminal or a user sends to end a program ends the game as its
+// own quit does: the loop stops at the next frame and the store writes what waits.
 struct Signals {
-  void (*oldInt)(int), (*oldTerm)(int);
-  Signals()
-      : oldInt(std::signal(SIGINT, onStopSignal)), oldTerm(std::signal(SIGTERM, onStopSignal)) {
+  static constexpr int kStop[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  void (*old[std::size(kStop)])(int);
+  Signals() {
     gStop = 0;
+    for (size_t i = 0; i < std::size(kStop); ++i) old[i] = std::signal(kStop[i], onStopSignal);
   }
   ~Signals() {
-    std::signal(SIGINT, oldInt);
-    std::signal(SIGTERM, oldTerm);
+    for (size_t i = 0; i < std::size(kStop); ++i) std::signal(kStop[i], old[i]);
   }
+};
+
+// The store of the running window, for the display's last moment (below).
+PrefStore* gDisplayStore = nullptr;
+
+// Xlib calls this when the connection to the X server is gone (the server ended, the
+// session closed) and exits the program when it returns, so nothing after it would run:
+// the store writes what waits here, then the program ends as a failed run.
+int onDisplayLost(_XDisplay*) {
+  static const char kLost[] = "zepholt: the display went away; saving and stopping\n";
+  (void)!write(STDERR_FILENO, kLost, sizeof kLost - 1);
+  if (gDisplayStore) gDisplayStore->flushBeforeExit();
+  std::_Exit(1);
+}
+
+struct DisplayWatch {
+  explicit DisplayWatch(PrefStore& store) {
+    gDisplayStore = &store;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "x11") old = XSetIOErrorHandler(onDisplayLost);
+  }
+  ~DisplayWatch() {
+    if (old) XSetIOErrorHandler(old);
+    gDisplayStore = nullptr;
+  }
+  XIOErrorHandler old = nullptr;
 };
 
 }  // namespace
@@ -125,6 +162,7 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   App app(config);
   RunLog log;
   if (!log.open(app, o.logPath, err)) return 2;
+  DisplayWatch displayWatch(app.prefs());
   app.setBackend(*backend);
   app.device().setUrlHandler([b = backend.get()](const std::string& url) { b->openUrl(url); });
   app.system<Web>().client().setLoopbackOnly(false);  // a player's window reaches the web

@@ -38,12 +38,10 @@ namespace {
   "CHECK ((kind = 0 AND int_value BETWEEN -2147483648 AND 2147483647 AND text_value IS NULL) " \
   "OR (kind = 1 AND int_value IS NULL AND text_value IS NOT NULL))) STRICT, WITHOUT ROWID"
 constexpr const char* kCreateTable = ZEP_PREFS_TABLE;
-constexpr const char* kInitialise =
-    "BEGIN IMMEDIATE;" ZEP_PREFS_TABLE
+constexpr const char* kInitialise = ZEP_PREFS_TABLE
     ";"
     "PRAGMA application_id = 1514164806;"  // "ZPRF": marks the file as ours
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "PRAGMA user_version = 1;";
 #undef ZEP_PREFS_TABLE
 constexpr int kApplicationId = 1514164806;
 constexpr int kSchemaVersion = 1;
@@ -67,7 +65,9 @@ Verdict verdictFor(int rc) {
 }
 
 Outcome failure(sqlite3* db, int rc, const char* what) {
-  return {verdictFor(rc), std::string(what) + ": " + sqlite3_errmsg(db)};
+  const int primary = rc & 0xff;
+  return {verdictFor(rc), std::string(what) + ": " + sqlite3_errmsg(db),
+          primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
 }
 
 // Runs a statement that returns one text or integer row (PRAGMA journal_mode, quick_check…).
@@ -100,7 +100,13 @@ Outcome checkHeader(const std::string& path) {
   std::error_code ec;
   auto st = fs::status(path, ec);
   if (ec || st.type() == fs::file_type::not_found) return {};
-  if (st.type() != fs::file_type::regular) return {Verdict::MoveAside, "not a regular file"};
+  if (st.type() != fs::file_type::regular) {
+    const char* what = st.type() == fs::file_type::directory ? "a folder"
+                       : st.type() == fs::file_type::character || st.type() == fs::file_type::block
+                           ? "a device"
+                           : "not a regular file";
+    return {Verdict::NotAFile, what};
+  }
   if (fs::file_size(path, ec) == 0 && !ec) return {};
   std::FILE* f = std::fopen(path.c_str(), "rb");
   // A file we may not read says nothing about its bytes: it is left alone.
@@ -162,10 +168,84 @@ bool moveAside(const std::string& path, std::string& aside, std::string& error) 
   return true;
 }
 
+std::string readFile(const std::string& p, std::uintmax_t cap) {
+  std::error_code ec;
+  const auto size = fs::file_size(p, ec);
+  if (ec || size > cap) return {};
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return {};
+  std::string bytes(static_cast<size_t>(size), '\0');
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  std::fclose(f);
+  return bytes;
+}
+
+bool writeFile(const std::string& p, const std::string& bytes) {
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+void removeSet(const std::string& p) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(p + suffix, ec);
+}
+
+// A WAL this large is not one the store wrote; it is moved aside with its file, not read.
+constexpr std::uintmax_t kMaxWalCopyBytes = 64u << 20;
+
+// Every row of the prefs table that reads as a value, from a file that failed its checks.
+// SQLite only ever sees a copy (file and WAL), so the file and its WAL stay as they were
+// found for the move aside. `seen` counts the rows met, readable or not.
+std::map<std::string, PrefStore::Value, std::less<>> salvageRows(const std::string& path,
+                                                                 const std::string& wal,
+                                                                 size_t& seen) {
+  std::map<std::string, PrefStore::Value, std::less<>> rows;
+  seen = 0;
+  const std::string copy = path + ".salvage-" + std::to_string(getpid());
+  removeSet(copy);
+  std::error_code ec;
+  fs::copy_file(path, copy, ec);
+  if (ec || (!wal.empty() && !writeFile(copy + "-wal", wal))) {
+    removeSet(copy);
+    return rows;
+  }
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr) == SQLITE_OK) {
+      // A damaged page ends the walk; what was read before it is kept.
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++seen;
+        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        const long long kind = sqlite3_column_int64(stmt, 1);
+        if (kind == kKindInt && sqlite3_column_type(stmt, 2) == SQLITE_INTEGER) {
+          const long long v = sqlite3_column_int64(stmt, 2);
+          if (v >= INT_MIN && v <= INT_MAX) rows.insert_or_assign(key, static_cast<int>(v));
+        } else if (kind == kKindText && sqlite3_column_type(stmt, 3) == SQLITE_TEXT) {
+          const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+          rows.insert_or_assign(
+              key, std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 3))));
+        }
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close_v2(db);
+  removeSet(copy);
+  return rows;
+}
+
 }  // namespace
 
 Outcome PrefStore::Db::open(const std::string& path,
-                            std::map<std::string, Value, std::less<>>& values, Log& log) {
+                            std::map<std::string, Value, std::less<>>& values, Log& log,
+                            int waitMs) {
   if (Outcome header = checkHeader(path); header.verdict != Verdict::Ok) return header;
   const bool existed = exists(path);
 
@@ -177,9 +257,10 @@ Outcome PrefStore::Db::open(const std::string& path,
         std::string("cannot be opened: ") + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))};
   if (sqlite3_db_readonly(handle, "main") == 1) return {Verdict::NoDisk, "the file is read-only"};
   sqlite3_extended_result_codes(handle, 1);
-  // Opening happens once, before the first frame: another copy of the game holding the
-  // file may be waited for a little here. Writes during play never wait (see below).
-  sqlite3_busy_timeout(handle, 1000);
+  // Opening happens before the first frame (or when the store closes): another copy of the
+  // game holding the file may be waited for a little here. Writes during play never wait
+  // (see below), nor does reopening from a frame once a lock has gone (waitMs 0).
+  sqlite3_busy_timeout(handle, waitMs);
   // The file comes from outside: no schema tricks (triggers, views) may run our code paths.
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -273,7 +354,19 @@ Outcome PrefStore::Db::openReadOnly(const std::string& path,
   return last;
 }
 
-Outcome PrefStore::Db::checkSchema(bool mayInitialise) {
+Outcome PrefStore::Db::checkSchema(bool mayInitialise, bool recheck) {
+  // The schema and the header are read in one read transaction: another copy of the game
+  // creating the store between two reads would otherwise show half a store.
+  struct ReadTransaction {
+    sqlite3* db;
+    explicit ReadTransaction(sqlite3* d) : db(d) {
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    }
+    void end() {
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    ~ReadTransaction() { end(); }
+  } reading(handle);
   sqlite3_stmt* stmt = nullptr;
   int rc =
       sqlite3_prepare_v2(handle, "SELECT type, name, sql FROM sqlite_master", -1, &stmt, nullptr);
@@ -301,13 +394,24 @@ Outcome PrefStore::Db::checkSchema(bool mayInitialise) {
 
   if (objects == 0 && app.number == 0 && version.number == 0) {
     if (!mayInitialise) return {};  // an empty file holds no values
-    // A new or empty file: make it ours.
-    rc = sqlite3_exec(handle, kInitialise, nullptr, nullptr, nullptr);
+    reading.end();
+    // A new or empty file: make it ours. Other copies of the game may be starting on the
+    // same new file at this moment, so the table is made under the write lock, and only if
+    // nobody made it while we looked: the one that loses the race finds a store and uses it.
+    rc = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failure(handle, rc, "creating the table");
+    OneRow again = queryOne(handle, "SELECT count(*) FROM sqlite_master");
+    if (again.rc == SQLITE_OK && again.number == 0)
+      rc = sqlite3_exec(handle, kInitialise, nullptr, nullptr, nullptr);
+    else
+      rc = again.rc;
+    if (rc == SQLITE_OK) rc = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       Outcome out = failure(handle, rc, "creating the table");
       sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
       return out;
     }
+    if (again.number != 0 && recheck) return checkSchema(false, false);
     return {};
   }
   if (!unexpected.empty()) return {Verdict::MoveAside, "wrong schema: " + unexpected};
@@ -377,8 +481,16 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
   }
 
   const bool hadWal = exists(path + "-wal"), hadShm = exists(path + "-shm");
+  // The WAL as found: opening a file that turns out bad may let SQLite reset or delete it,
+  // and it belongs with the file when that is moved aside.
+  const std::string walFound = hadWal ? readFile(path + "-wal", kMaxWalCopyBytes) : std::string();
   auto db = std::make_unique<Db>();
   Outcome first = db->open(path, store->values_, log);
+  if (first.verdict == Verdict::NotAFile) {
+    log.write("prefs: " + path + " is " + first.reason +
+              ", not a preference file; it is left as it is" + memoryOnly);
+    return store;
+  }
   if (first.verdict == Verdict::NoDisk) {
     db.reset();
     // A full disk can fail the open after SQLite made its empty WAL and index files: they
@@ -394,10 +506,15 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
     Outcome read = db->openReadOnly(path, store->values_);
     db.reset();
     if (read.verdict == Verdict::Ok) {
-      log.write("prefs: cannot write " + path + " (" + first.reason +
-                "); its values are read and this run's changes are kept in memory only");
       store->path_ = path;
       store->mode_ = Mode::ReadOnly;
+      // Another copy of the game holding the lock lets go sooner or later: the store tries
+      // again now and then and writes what waited once it can.
+      store->lockedOut_ = first.busy;
+      log.write("prefs: cannot write " + path + " (" + first.reason + "); its values are read" +
+                (first.busy ? " and this run's changes wait in memory until the file is free"
+                            : " and this run's changes are kept in memory only"));
+      if (first.busy) store->readJournals();
       return store;
     }
     if (read.verdict == Verdict::NoDisk) {
@@ -412,26 +529,60 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, Log& log) {
     if (db && db->handle)
       sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     db.reset();
+    size_t seen = 0;
+    const auto rows = salvageRows(path, walFound, seen);
+    // What could be read goes into a fresh store beside the old file before the old file
+    // moves: at no moment is the player's progress only in a file nobody opens.
+    const std::string freshPath = path + ".fresh-" + std::to_string(getpid());
+    removeSet(freshPath);
+    bool freshReady = false;
+    {
+      Log quiet;
+      std::unique_ptr<PrefStore> fresh(new PrefStore());
+      fresh->log_ = &quiet;
+      fresh->db_ = std::make_unique<Db>();
+      if (fresh->db_->open(freshPath, fresh->values_, quiet).verdict == Verdict::Ok) {
+        for (const auto& [key, value] : rows) fresh->pending_.push_back({key, value});
+        freshReady = fresh->writeWaiting();
+      }
+    }
     std::string aside, error;
     if (!moveAside(path, aside, error)) {
+      removeSet(freshPath);
       log.write("prefs: " + path + " is unusable (" + first.reason +
                 ") and could not be moved aside (" + error + ")" + memoryOnly);
+      store->values_ = rows;
       return store;
     }
+    std::error_code ignored;
+    if (!walFound.empty() && !exists(aside + "-wal")) writeFile(aside + "-wal", walFound);
+    if (freshReady) {
+      fs::rename(freshPath, path, ignored);
+      if (ignored) freshReady = false;
+    }
+    removeSet(freshPath);
     db = std::make_unique<Db>();
     Outcome fresh = db->open(path, store->values_, log);
     if (fresh.verdict != Verdict::Ok) {
       log.write("prefs: " + path + " is unusable (" + first.reason + "), moved it to " + aside +
                 ", but a fresh store cannot be created (" + fresh.reason + ")" + memoryOnly);
-      store->values_.clear();
+      store->values_ = rows;
       return store;
     }
-    log.write("prefs: " + path + " is unusable (" + first.reason + "); moved it to " + aside +
-              " and started a fresh store");
+    if (!freshReady)  // the fresh store beside it failed: the rows go into this one
+      for (const auto& [key, value] : rows) {
+        store->values_.insert_or_assign(key, value);
+        store->pending_.push_back({key, value});
+      }
+    log.write("prefs: " + path + " is unusable (" + first.reason + "); kept " +
+              std::to_string(rows.size()) + " of its " + std::to_string(seen) +
+              " records in a fresh store and moved it to " + aside);
   }
   store->db_ = std::move(db);
   store->path_ = path;
   store->mode_ = Mode::OnDisk;
+  store->readJournals();
+  store->writeWaiting();
   return store;
 }
 

@@ -2,11 +2,16 @@
 // Reads come from memory, so they always see the latest value set. A write goes to disk at
 // once (WAL, synchronous) when it can; when it cannot (another program holds the file's
 // write lock, the disk is full) it waits in memory and is retried every few frames (tick),
-// in order and one value per key, and a last time when the store closes. Statements are
-// prepared once with bound parameters. A file that fails its checks is moved aside (logged)
-// and a fresh store starts; a sound file that cannot be written (a read-only file or
-// folder, a full disk) is read, and the run's changes stay in memory. The game never stops
-// on the store.
+// in order and one value per key, and a last time when the store closes; what another
+// process's lock still keeps out then is saved in a small journal beside the file
+// (NAME.waiting-…) that the next start applies. Statements are prepared once with bound
+// parameters. Only a regular file is ever opened (or created): a folder or device at the
+// path is left alone and the run keeps its values in memory. A file that fails its checks
+// is salvaged: every readable record is copied into a fresh store, then the old file (with
+// its WAL) is moved aside, and the log says how many records were kept. A sound file that
+// cannot be written (a read-only file or folder, a full disk) is read, and the run's
+// changes stay in memory; one locked by another process is tried again now and then, and
+// becomes writable when the lock goes. The game never stops on the store.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +44,8 @@ class PrefStore {
   // The default file: $XDG_DATA_HOME/zepholt/prefs.sqlite, else ~/.local/share/zepholt/…
   static std::string defaultPath();
 
-  // Writes what still waits, waiting up to a few seconds for another program's lock.
+  // Writes what still waits, waiting up to a few seconds for another program's lock
+  // (flushBeforeExit).
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
@@ -63,6 +69,10 @@ class PrefStore {
   void tick();
   // Tries the waiting changes now, waiting up to `waitMs` for a lock; true when none waits.
   bool flush(int waitMs = 0);
+  // What closing does, for a program about to end without closing (the display went away):
+  // writes what waits, waiting up to two seconds for another program's lock, and keeps
+  // what still cannot be written in a journal beside the file. True when nothing is lost.
+  bool flushBeforeExit();
   // Changes not yet on disk (one per key).
   size_t waitingChanges() const { return pending_.size(); }
 
@@ -82,6 +92,13 @@ class PrefStore {
   bool change(std::optional<std::string_view> key, const Value* value);
   bool writeWaiting();
   bool apply(const Change& c, std::string& error);
+  // Opens the file for writing again after a lock kept it out; true once it is writable.
+  bool reopen(int waitMs);
+  // Journals left beside the file by runs that ended while a lock kept their changes out:
+  // their changes join the waiting ones (and the values), oldest journal first.
+  void readJournals();
+  // Saves the waiting changes in a new journal beside the file; false when it cannot.
+  bool writeJournal(std::string& written);
 
   std::map<std::string, Value, std::less<>> values_;
   std::vector<Change> pending_;
@@ -93,6 +110,9 @@ class PrefStore {
   int failures_ = 0;    // failed attempts in a row
   int skipFrames_ = 0;  // ticks to let pass before the next attempt
   bool toldWaiting_ = false;
+  bool lockedOut_ = false;             // ReadOnly only because another process held the lock
+  std::vector<std::string> journals_;  // read journals, removed once their changes are written
+  int reopenTicks_ = 0;
 };
 
 }  // namespace zep

@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_db.h"
@@ -20,6 +22,9 @@ int backoffFrames(int failures) { return 1 << std::min(failures - 1, 5); }
 
 // How long closing the store waits for another program to let go of the file.
 constexpr int kCloseWaitMs = 2000;
+
+// Ticks between attempts to open a file another process had locked (about a second).
+constexpr int kReopenTicks = 60;
 
 // sqlite3_bind_text binds NULL for a null pointer; an empty string must stay one.
 const char* textOf(std::string_view s) { return s.data() ? s.data() : ""; }
@@ -35,14 +40,50 @@ bool run(sqlite3* db, sqlite3_stmt* s, std::string& error) {
 
 }  // namespace
 
-PrefStore::~PrefStore() {
-  if (pending_.empty()) return;
-  if (!flush(kCloseWaitMs) && log_) {
+PrefStore::~PrefStore() { flushBeforeExit(); }
+
+bool PrefStore::flushBeforeExit() {
+  if (pending_.empty()) return true;
+  if (lockedOut_ && !db_) reopen(kCloseWaitMs);
+  if (flush(kCloseWaitMs)) return true;
+  std::string journal;
+  if (writeJournal(journal)) {
+    log_->write("prefs: " + std::to_string(pending_.size()) + " changes could not be written to " +
+                path_ + " before closing; they are kept in " + journal +
+                " and written by the next start");
+    pending_.clear();
+    return true;
+  }
+  if (log_) {
     std::string keys;
     for (const Change& c : pending_) keys += (keys.empty() ? "" : ", ") + c.key.value_or("*");
     log_->write("prefs: " + std::to_string(pending_.size()) + " changes could not be written to " +
                 path_ + " before closing: " + keys);
   }
+  return false;
+}
+
+bool PrefStore::reopen(int waitMs) {
+  auto db = std::make_unique<Db>();
+  std::map<std::string, Value, std::less<>> loaded;
+  if (db->open(path_, loaded, *log_, waitMs).verdict != Verdict::Ok) return false;
+  // What is on disk now (another copy of the game may have written), with this run's
+  // changes over it.
+  for (const Change& c : pending_) {
+    if (!c.key)
+      loaded.clear();
+    else if (c.value)
+      loaded.insert_or_assign(*c.key, *c.value);
+    else
+      loaded.erase(*c.key);
+  }
+  values_ = std::move(loaded);
+  db_ = std::move(db);
+  mode_ = Mode::OnDisk;
+  lockedOut_ = false;
+  log_->write("prefs: " + path_ + " can be written now");
+  writeWaiting();
+  return true;
 }
 
 bool PrefStore::setString(std::string_view key, std::string_view value) {
@@ -74,7 +115,7 @@ bool PrefStore::deleteAll() {
 }
 
 bool PrefStore::change(std::optional<std::string_view> key, const Value* value) {
-  if (!db_) return true;  // memory is all there is; open() said so in the log
+  if (!db_ && !lockedOut_) return true;  // memory is all there is; open() said so in the log
   if (key) {
     std::erase_if(pending_, [&](const Change& c) { return c.key && *c.key == *key; });
     pending_.push_back({std::string(*key), value ? std::optional<Value>(*value) : std::nullopt});
@@ -84,10 +125,18 @@ bool PrefStore::change(std::optional<std::string_view> key, const Value* value) 
   }
   // A change made while others wait joins them, and they are all tried now: the player's
   // latest action is the best moment to try, and a frame never waits for it.
-  return writeWaiting();
+  return db_ ? writeWaiting() : false;
 }
 
 void PrefStore::tick() {
+  if (lockedOut_) {
+    // Opening checks the whole file: not every frame, and never waiting for the lock.
+    if (++reopenTicks_ >= kReopenTicks) {
+      reopenTicks_ = 0;
+      reopen(0);
+    }
+    return;
+  }
   if (pending_.empty()) return;
   if (skipFrames_ > 0) {
     --skipFrames_;
@@ -145,6 +194,9 @@ bool PrefStore::writeWaiting() {
       log_->write("prefs: the " + std::to_string(pending_.size()) +
                   " waiting changes are now written to " + path_);
     pending_.clear();
+    std::error_code ignored;
+    for (const std::string& journal : journals_) std::filesystem::remove(journal, ignored);
+    journals_.clear();
     failures_ = 0;
     skipFrames_ = 0;
     toldWaiting_ = false;

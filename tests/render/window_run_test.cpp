@@ -7,14 +7,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
 #include "render_fixture.h"
+#include "support/other_process.h"
 
 namespace {
 
@@ -135,6 +138,107 @@ TEST(WindowRun, AWindowStoppedMidLevelExitsCleanlyAndKeepsItsPreferencesWhole) {
   EXPECT_EQ(store->path(), prefs) << "the file serves as it was left";
   for (const auto& line : reopenLog.lines())
     EXPECT_EQ(line.find("aside"), std::string::npos) << line;
+}
+
+// Whether process pid has the file open.
+bool holds(pid_t pid, const std::string& file) {
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+    if (fs::read_symlink(fd.path(), ec) == fs::path(file)) return true;
+  return false;
+}
+
+// A window whose change waits on another process's lock, ended by `end` (which returns
+// once the end is under way); the lock goes 300 ms later. The change reaches the file.
+struct LockedWindowRun {
+  TempDir& dir;
+  std::string prefs = dir / "prefs.sqlite";
+  std::string log = dir / "log.txt";
+  pid_t child = -1;
+
+  explicit LockedWindowRun(TempDir& d) : dir(d) {
+    {
+      zep::Log quiet;
+      zep::PrefStore::open(prefs, quiet)->setInt("level2", 1);
+    }
+  }
+  // Starts the window under the lock, waits until its change is waiting, ends it, frees the
+  // lock; returns the exit status.
+  int run(const std::function<void()>& end, const char* display = nullptr) {
+    zep::test::LockHolder other(prefs);
+    if (!other.held()) return -2;
+    child = fork();
+    if (child == 0) {
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen("/dev/null", "w", stderr);
+      if (display) setenv("DISPLAY", display, 1);
+      execl(ZEPHOLT_BINARY_DIR "/app/zepholt", "zepholt", "--scene", "level_1", "--screen",
+            "320x240", "--prefs", prefs.c_str(), "--log", log.c_str(), "--pref-int", "level3=1",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The store is open once the program holds the file; its first frames follow.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!holds(child, prefs) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    end();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.release();
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  }
+  int stored(const char* key) {
+    zep::Log quiet;
+    return zep::PrefStore::open(prefs, quiet)->getInt(key, -1);
+  }
+};
+
+// Hang-up (the terminal closed) and quit from the keyboard end the game as an interrupt
+// does: the loop stops, the store waits out the other process's lock, the run exits 0.
+TEST(WindowRun, EveryStopSignalEndsTheRunAndKeepsTheWaitingChange) {
+  REQUIRE_DISPLAY();
+  for (int sig : {SIGHUP, SIGQUIT, SIGTERM}) {
+    TempDir dir;
+    LockedWindowRun w(dir);
+    EXPECT_EQ(w.run([&] { kill(w.child, sig); }), 0) << strsignal(sig) << "\n" << slurp(w.log);
+    EXPECT_EQ(w.stored("level3"), 1) << strsignal(sig);
+    EXPECT_EQ(w.stored("level2"), 1);
+  }
+}
+
+// The X server going away mid-run: the store writes what waits before the program ends.
+TEST(WindowRun, LosingTheDisplayWritesTheWaitingChangeBeforeExit) {
+  REQUIRE_DISPLAY();
+  TempDir dir;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t server = fork();
+  if (server == 0) {
+    close(ready[0]);
+    std::freopen("/dev/null", "w", stderr);
+    const std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  std::string number;
+  char c;
+  while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+  const std::string display = ":" + number;
+  LockedWindowRun w(dir);
+  const int status = w.run(
+      [&] {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+      },
+      display.c_str());
+  EXPECT_EQ(status, 1) << slurp(w.log);
+  EXPECT_EQ(w.stored("level3"), 1) << slurp(w.log);
 }
 
 }  // namespace

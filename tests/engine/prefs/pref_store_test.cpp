@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -136,14 +137,28 @@ TEST_F(PrefStoreTest, AbsentKeysAndTheOtherKindReadAsTheFallback) {
 struct BadFile {
   const char* name;
   void (*make)(const std::string& path);
+  std::vector<std::string> kept = {};  // the records that can still be read from it
 };
+
+// A store of ours with three records, then changed by something else with `sql`.
+void writeOursThen(const std::string& path, const char* sql) {
+  {
+    zep::Log quiet;
+    auto store = zep::PrefStore::open(path, quiet);
+    store->setInt("level2", 1);
+    store->setInt("level3", 2);
+    store->setString("yazi", "tr");
+  }
+  writeForeignDb(path, sql);
+}
 
 void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
 
 class PrefStoreBadFileTest : public PrefStoreTest, public ::testing::WithParamInterface<BadFile> {};
 
 // Each bad file is moved aside (with its WAL), named in one log line, and a fresh store
-// at the same path takes and keeps new values.
+// at the same path holds every record that could be read from it, and takes and keeps new
+// values.
 TEST_P(PrefStoreBadFileTest, IsMovedAsideAndAFreshStoreStarts) {
   GetParam().make(path_);
   auto bytesOf = [](const std::string& p) {
@@ -158,7 +173,11 @@ TEST_P(PrefStoreBadFileTest, IsMovedAsideAndAFreshStoreStarts) {
   EXPECT_NE(log_.lines()[0].find(path_), std::string::npos) << log_.lines()[0];
   EXPECT_NE(log_.lines()[0].find("moved it to"), std::string::npos) << log_.lines()[0];
   EXPECT_EQ(store->path(), path_);
-  EXPECT_TRUE(store->all().empty());
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : store->all()) keys.push_back(key);
+  EXPECT_EQ(keys, GetParam().kept);
+  EXPECT_NE(log_.lines()[0].find("kept " + std::to_string(keys.size()) + " of"), std::string::npos)
+      << log_.lines()[0];
 
   const auto aside = asideFiles();
   ASSERT_FALSE(aside.empty());
@@ -170,9 +189,10 @@ TEST_P(PrefStoreBadFileTest, IsMovedAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(fs::exists(aside[0] + "-wal"));
   }
 
-  EXPECT_TRUE(store->setString("level2", "unlocked"));
+  EXPECT_TRUE(store->setString("level9", "unlocked"));
+  const auto before_close = store->all();
   store.reset();
-  EXPECT_EQ(open()->getString("level2"), "unlocked");
+  EXPECT_EQ(open()->all(), before_close) << "the salvaged records are on disk";
   EXPECT_EQ(log_.lines().size(), 1u);
 }
 
@@ -244,9 +264,53 @@ INSTANTIATE_TEST_SUITE_P(
                   std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
                   f.seekp(18);
                   f.put(3);
-                }},
-        BadFile{"FolderInTheWay", [](const std::string& path) { fs::create_directories(path); }}),
+                },
+                {"level2"}},
+        BadFile{"ExtraTable",
+                [](const std::string& path) { writeOursThen(path, "CREATE TABLE notes(t TEXT)"); },
+                {"level2", "level3", "yazi"}},
+        BadFile{"NewerSchemaVersion",
+                [](const std::string& path) { writeOursThen(path, "PRAGMA user_version = 2"); },
+                {"level2", "level3", "yazi"}},
+        BadFile{"OneRowOutOfRange",
+                [](const std::string& path) {
+                  writeOursThen(path,
+                                "PRAGMA journal_mode = DELETE;"
+                                "PRAGMA ignore_check_constraints = 1;"
+                                "UPDATE prefs SET int_value = 5000000000 WHERE key = 'level3'");
+                },
+                {"level2", "yazi"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Something that is not a regular file at the path is never opened, moved or replaced:
+// the run keeps its values in memory and says why.
+TEST_F(PrefStoreTest, AFolderOrSpecialFileAtThePathIsLeftExactlyAsItWas) {
+  const std::string folder = (dir_ / "folder.sqlite").string();
+  fs::create_directories(folder + "/inside");
+  const std::string fifo = (dir_ / "fifo.sqlite").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = (dir_ / "link.sqlite").string();
+  fs::create_directory_symlink(folder, link);
+  for (const std::string& path : {folder, fifo, link}) {
+    const auto before = fs::symlink_status(path).type();
+    log_.clear();
+    auto store = zep::PrefStore::open(path, log_);
+    ASSERT_EQ(log_.lines().size(), 1u) << path;
+    EXPECT_NE(log_.lines()[0].find("left as it is"), std::string::npos) << log_.lines()[0];
+    EXPECT_NE(log_.lines()[0].find("in memory only"), std::string::npos) << log_.lines()[0];
+    EXPECT_TRUE(store->path().empty());
+    EXPECT_TRUE(store->setInt("level2", 1));
+    EXPECT_EQ(store->getInt("level2"), 1);
+    store.reset();
+    EXPECT_EQ(fs::symlink_status(path).type(), before) << path;
+  }
+  EXPECT_TRUE(fs::exists(folder + "/inside"));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fifo.sqlite", "folder.sqlite", "link.sqlite"}))
+      << "nothing was moved aside or made beside them";
+}
 
 TEST_F(PrefStoreTest, AFolderThatCannotBeCreatedFallsBackToMemory) {
   writeFile((dir_ / "blocker").string(), "a file where the folder should be");
