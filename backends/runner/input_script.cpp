@@ -6,11 +6,22 @@
 #include <fstream>
 #include <map>
 
+#include "engine/scene_io/quoted_input.h"
+
 namespace zep {
 
+namespace {
+// A reason is our text around at most a few quoted words of the line.
+constexpr size_t kQuotedReasonChars = 240;
+}  // namespace
+
+// The message echoes the script's own line and words (its reasons quote them): escaped and
+// cut as scene messages are, so control bytes never reach a terminal and a huge line never
+// makes a huge message.
 ScriptError::ScriptError(int line, std::string lineText, std::string reason)
-    : std::runtime_error(
-          line > 0 ? "line " + std::to_string(line) + " \"" + lineText + "\": " + reason : reason),
+    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + " \"" + quotedInput(lineText) +
+                                        "\": " + quotedInput(reason, kQuotedReasonChars)
+                                  : quotedInput(reason, kQuotedReasonChars)),
       line_(line),
       lineText_(std::move(lineText)),
       reason_(std::move(reason)) {}

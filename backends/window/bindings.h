@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/scene_io/quoted_input.h"
 
 namespace zep {
 class App;
@@ -102,8 +103,10 @@ class Bindings {
 
 class BindingError : public std::runtime_error {
  public:
+  // The reason quotes the file's own words: escaped and cut as scene messages are.
   BindingError(int line, const std::string& reason)
-      : std::runtime_error("line " + std::to_string(line) + ": " + reason), line_(line) {}
+      : std::runtime_error("line " + std::to_string(line) + ": " + quotedInput(reason, 240)),
+        line_(line) {}
   int line() const { return line_; }
 
  private:

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -12,12 +13,40 @@
 namespace zep {
 namespace {
 
+// Redirects followed for one request, each checked by redirectAllowed first.
+constexpr int kMaxRedirects = 5;
+
 struct Transfer {
   std::shared_ptr<WebRequest> request;
   CURL* easy = nullptr;
   bool overCap = false;
   bool opened = false;  // a probe saw its first body bytes
+  std::string at;       // the address now asked (the request's, then each redirect's)
+  int redirects = 0;
 };
+
+// Scheme, host and port of a URL (the port filled in from the scheme); false when it does
+// not parse.
+bool originOf(const std::string& url, std::string& scheme, std::string& host, std::string& port) {
+  CURLU* u = curl_url();
+  if (!u) return false;
+  bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+  auto part = [&](CURLUPart which, unsigned flags, std::string& out) {
+    char* text = nullptr;
+    if (ok && curl_url_get(u, which, &text, flags) == CURLUE_OK && text) {
+      out = text;
+      for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else {
+      ok = false;
+    }
+    curl_free(text);
+  };
+  part(CURLUPART_SCHEME, 0, scheme);
+  part(CURLUPART_HOST, 0, host);
+  part(CURLUPART_PORT, CURLU_DEFAULT_PORT, port);
+  curl_url_cleanup(u);
+  return ok;
+}
 
 void initCurlOnce() {
   static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -25,6 +54,15 @@ void initCurlOnce() {
 }
 
 }  // namespace
+
+bool redirectAllowed(const std::string& from, const std::string& to) {
+  std::string fs, fh, fp, ts, th, tp;
+  if (!originOf(from, fs, fh, fp) || !originOf(to, ts, th, tp)) return false;
+  if (ts != "http" && ts != "https") return false;
+  if (fs == "https" && ts != "https") return false;  // never from a secure link to a plain one
+  // The same host; the port may only change with an upgrade from http to https.
+  return th == fh && (tp == fp || (fs == "http" && ts == "https"));
+}
 
 bool isLoopbackUrl(const std::string& url) {
   auto scheme = url.find("://");
@@ -69,6 +107,14 @@ std::shared_ptr<WebRequest> WebClient::get(std::string url, const WebLimits& lim
 std::shared_ptr<WebRequest> WebClient::getImage(std::string url, const WebLimits& limits) {
   return start(WebRequest::Kind::Image, std::move(url), limits);
 }
+std::shared_ptr<WebRequest> WebClient::getFields(std::string url, char separator,
+                                                 std::size_t maxFields, const WebLimits& limits) {
+  auto r = start(WebRequest::Kind::Fields, std::move(url), limits, [&](WebRequest& q) {
+    q.separator_ = separator;
+    q.maxFields_ = std::max<std::size_t>(1, maxFields);
+  });
+  return r;
+}
 std::shared_ptr<WebRequest> WebClient::probe(std::string url, long timeoutMs) {
   WebLimits limits;
   limits.connectTimeoutMs = timeoutMs;
@@ -77,9 +123,11 @@ std::shared_ptr<WebRequest> WebClient::probe(std::string url, long timeoutMs) {
 }
 
 std::shared_ptr<WebRequest> WebClient::start(WebRequest::Kind kind, std::string url,
-                                             const WebLimits& limits) {
+                                             const WebLimits& limits,
+                                             const std::function<void(WebRequest&)>& setUp) {
   auto r = std::make_shared<WebRequest>();
   r->kind_ = kind;
+  if (setUp) setUp(*r);
   r->url_ = std::move(url);
   r->limits_ = limits;
   if (loopbackOnly_ && !isLoopbackUrl(r->url_)) {
@@ -116,6 +164,36 @@ void WebClient::run() {
   auto finish = [&](Transfer* t, CURLcode code) {
     WebRequest& r = *t->request;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status_);
+    // Redirects are followed here, not by libcurl, so each one is checked: the same host,
+    // never from https down to http. A feed cannot send the game to any other address.
+    const bool redirect = r.status_ == 301 || r.status_ == 302 || r.status_ == 303 ||
+                          r.status_ == 307 || r.status_ == 308;
+    if (code == CURLE_OK && redirect && r.kind_ != WebRequest::Kind::Probe) {
+      char* location = nullptr;
+      curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+      const std::string next = location ? location : "";
+      if (!next.empty() && t->redirects < kMaxRedirects && redirectAllowed(t->at, next)) {
+        curl_multi_remove_handle(multi, t->easy);
+        ++t->redirects;
+        t->at = next;
+        r.body_.clear();
+        curl_easy_setopt(t->easy, CURLOPT_URL, t->at.c_str());
+        curl_multi_add_handle(multi, t->easy);
+        return;
+      }
+      r.error_ = next.empty()                    ? "Redirect without a location"
+                 : t->redirects >= kMaxRedirects ? "Too many redirects"
+                                                 : "Redirect refused (another host, or https to "
+                                                   "http): " +
+                                                       next.substr(0, 200);
+      r.body_.clear();
+      curl_multi_remove_handle(multi, t->easy);
+      curl_easy_cleanup(t->easy);
+      r.done_.store(true, std::memory_order_release);
+      live.erase(std::find(live.begin(), live.end(), t));
+      delete t;
+      return;
+    }
     const bool probeOk =
         r.kind_ == WebRequest::Kind::Probe && t->opened && code == CURLE_WRITE_ERROR;
     if (t->overCap || (code == CURLE_FILESIZE_EXCEEDED)) {
@@ -126,6 +204,20 @@ void WebClient::run() {
       r.body_.clear();
     } else if (r.status_ < 200 || r.status_ >= 300) {
       r.error_ = "HTTP/1.1 " + std::to_string(r.status_);
+    } else if (r.kind_ == WebRequest::Kind::Fields) {
+      // Split here, off the frame, and only as far as the fields wanted: the rest of a
+      // body of commas is never looked at.
+      r.fields_.assign(1, std::string());
+      for (char c : r.body_) {
+        if (c != r.separator_) {
+          r.fields_.back() += c;
+        } else if (r.fields_.size() == r.maxFields_) {
+          break;
+        } else {
+          r.fields_.emplace_back();
+        }
+      }
+      r.body_.clear();
     } else if (r.kind_ == WebRequest::Kind::Image) {
       auto image = std::make_shared<Image>();
       std::string why;
@@ -170,6 +262,7 @@ void WebClient::run() {
     }
     for (auto& r : fresh) {
       auto* t = new Transfer{r, curl_easy_init()};
+      t->at = r->url_;
       CURL* e = t->easy;
       curl_easy_setopt(e, CURLOPT_URL, r->url_.c_str());
       curl_easy_setopt(e, CURLOPT_PRIVATE, t);
@@ -177,10 +270,7 @@ void WebClient::run() {
       curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
       curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
       curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-      // A loopback-only run must not be led elsewhere by a redirect.
-      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, loopbackOnly_ ? 0L : 1L);
-      curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // see finish: checked one by one
       curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r->limits_.connectTimeoutMs);
       curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, r->limits_.totalTimeoutMs);
       if (r->kind_ != WebRequest::Kind::Probe)  // a probe reads nothing, whatever the size

@@ -9,10 +9,12 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/texture.h"
 
@@ -34,10 +36,12 @@ class WebRequest {
   const std::string& text() const { return body_; }
   // The body decoded as a picture (requests made with wantImage); null when it is not one.
   std::shared_ptr<const Image> image() const { return image_; }
+  // The body split into fields (getFields); empty until then or when the request failed.
+  const std::vector<std::string>& fields() const { return fields_; }
 
  private:
   friend class WebClient;
-  enum class Kind { Text, Image, Probe };
+  enum class Kind { Text, Image, Probe, Fields };
   Kind kind_ = Kind::Text;
   std::string url_;
   WebLimits limits_;
@@ -46,6 +50,9 @@ class WebRequest {
   long status_ = 0;
   std::string body_;
   std::shared_ptr<const Image> image_;
+  std::vector<std::string> fields_;
+  char separator_ = ',';
+  std::size_t maxFields_ = 1;
 };
 
 class WebClient {
@@ -57,6 +64,10 @@ class WebClient {
 
   std::shared_ptr<WebRequest> get(std::string url, const WebLimits& limits = {});
   std::shared_ptr<WebRequest> getImage(std::string url, const WebLimits& limits = {});
+  // The body as text split at every separator, nothing trimmed, empty fields kept, and no
+  // more than maxFields fields (the rest of the body is ignored). Split on the worker.
+  std::shared_ptr<WebRequest> getFields(std::string url, char separator, std::size_t maxFields,
+                                        const WebLimits& limits = {});
   // Succeeds (empty error) once a non-error status line has come back; reads no body.
   std::shared_ptr<WebRequest> probe(std::string url, long timeoutMs);
 
@@ -66,8 +77,8 @@ class WebClient {
   bool loopbackOnly() const { return loopbackOnly_; }
 
  private:
-  std::shared_ptr<WebRequest> start(WebRequest::Kind kind, std::string url,
-                                    const WebLimits& limits);
+  std::shared_ptr<WebRequest> start(WebRequest::Kind kind, std::string url, const WebLimits& limits,
+                                    const std::function<void(WebRequest&)>& setUp = {});
   void run();
   static size_t onBody(char* data, size_t size, size_t count, void* user);
 
@@ -79,6 +90,10 @@ class WebClient {
   void* multi_ = nullptr;  // CURLM*, touched by the worker only
   std::thread worker_;
 };
+
+// Whether a redirect from one address to another may be followed: the same host (and
+// port, unless it is an upgrade from http to https), http or https, never https to http.
+bool redirectAllowed(const std::string& from, const std::string& to);
 
 // Whether a URL names a loopback host (localhost, 127.x.x.x, [::1]).
 bool isLoopbackUrl(const std::string& url);

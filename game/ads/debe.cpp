@@ -21,22 +21,6 @@ ZEP_REGISTER(debe, "debe") {
 
 int debe::goster = 1;
 
-namespace {
-
-// Every comma splits, nothing is trimmed and empty fields stay.
-std::vector<std::string> splitAtCommas(const std::string& body) {
-  std::vector<std::string> fields(1);
-  for (char c : body) {
-    if (c == ',')
-      fields.emplace_back();
-    else
-      fields.back() += c;
-  }
-  return fields;
-}
-
-}  // namespace
-
 std::string debe::URLAntiCacheRandomizer(std::string_view address) {
   // Seeded from the system so a fresh run never repeats the last run's queries.
   static std::mt19937 engine{std::random_device{}()};
@@ -83,7 +67,10 @@ zep::Routine debe::feed() {
 
   zep::WebClient& web = app().system<zep::Web>().client();
   const zep::WebSettings& settings = app().device().webSettings();
-  auto request = web.get(URLAntiCacheRandomizer(settings.promotionServer + std::string(kFeedPath)));
+  // Every comma splits, nothing is trimmed and empty fields stay; only the four fields the
+  // feed has are kept, split on the web worker.
+  auto request = web.getFields(
+      URLAntiCacheRandomizer(settings.promotionServer + std::string(kFeedPath)), ',', 4);
   while (!request->done()) co_await zep::NextFrame();
   if (!request->error().empty()) {
     object().setActive(false);
@@ -91,7 +78,7 @@ zep::Routine debe::feed() {
     co_return;
   }
 
-  const std::vector<std::string> fields = splitAtCommas(request->text());
+  const std::vector<std::string>& fields = request->fields();
   if (fields.size() < 4) {
     elemanlar->setActive(true);
     co_return;

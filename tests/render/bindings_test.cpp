@@ -11,8 +11,8 @@
 #include <glm/geometric.hpp>
 #include <sstream>
 
-#include "engine/app/app.h"
 #include "backends/window/event_translator.h"
+#include "engine/app/app.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "engine/vehicle/drivetrain.h"
@@ -44,6 +44,9 @@ TEST(Bindings, ABadLineIsRefusedWithItsNumber) {
       {"wheel steer 0.2x 10 5 90", "screen position"},
       {"wheel steer 10 10 5 0", "0 to 3600"},
       {"jump key:up @Gas", "unknown binding"},
+      // The file's own words are echoed escaped and cut.
+      {"hold key:\x1b[2J @Gas", "unknown key '\\u001B[2J'"},
+      {"jump\x07\x07 key:up @Gas", "unknown binding 'jump\\u0007\\u0007'"},
   };
   for (const auto& [line, reason] : cases) {
     try {
@@ -52,7 +55,14 @@ TEST(Bindings, ABadLineIsRefusedWithItsNumber) {
     } catch (const BindingError& e) {
       EXPECT_EQ(e.line(), 4) << line;
       EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\x1b'), std::string::npos);
     }
+  }
+  try {
+    Bindings::parse("jump" + std::string(1u << 20, 'x') + " key:up @Gas\n");
+    ADD_FAILURE() << "a huge line was accepted";
+  } catch (const BindingError& e) {
+    EXPECT_LT(std::string(e.what()).size(), 600u);
   }
 }
 

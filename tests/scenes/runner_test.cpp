@@ -216,8 +216,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "the report '/dev/full' cannot be written"},
         Refusal{"screenshot_without_a_picture", nullptr,
                 "--scene runner_fixture --screenshot /nonexistent/s.png",
-                "screenshot: no picture: the headless backend draws nothing"}),
+                "screenshot: no picture: the headless backend draws nothing"},
+        // The script's own bytes are echoed escaped: a terminal's escape sequence shows as
+        // text instead of clearing the screen.
+        Refusal{"escape_sequence_in_a_line", "0 tap 1 \x1b[2Jnowhere\n", "--scene runner_fixture",
+                "line 1 \"0 tap 1 \\u001B[2Jnowhere\": y '\\u001B[2Jnowhere' is not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A huge bad line is cut in the message, and no raw control byte reaches standard error.
+TEST(HeadlessRunner, AHugeBadScriptLineIsEchoedCutAndEscaped) {
+  const std::string script = tempPath("huge_line.txt");
+  writeFile(script, "0 tap 1 " + std::string(2u << 20, '\x07') + "\n");
+  const Outcome r = zepholt("--headless --scene runner_fixture --input " + script);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_LT(r.err.size(), 4000u) << "not the 2 MB line";
+  EXPECT_NE(r.err.find("\\u0007\\u0007"), std::string::npos) << r.err.substr(0, 300);
+  EXPECT_NE(r.err.find("bytes)"), std::string::npos) << r.err.substr(0, 300);
+  EXPECT_EQ(r.err.find('\x07'), std::string::npos);
+}
+
+// The report on standard output, to a device that is full: the run fails.
+TEST(HeadlessRunner, AReportToAFullStandardOutputExitsTwo) {
+  const std::string err = tempPath("stderr.txt");
+  const std::string command =
+      std::string(ZEPHOLT_BINARY_DIR "/app/zepholt ") +
+      "--headless --scene runner_fixture --frames 2 --report - >/dev/full 2>" + err;
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(readFile(err).find("the report cannot be written"), std::string::npos) << readFile(err);
+}
 
 // A content folder of its own, so the cases do not depend on which scenes the game has.
 std::string contentWith(const std::string& name,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -103,6 +104,95 @@ TEST_F(WebClientTest, BodyOverTheCapFails) {
   pollUntilDone(*big);
   EXPECT_NE(big->error().find("larger"), std::string::npos) << big->error();
   EXPECT_TRUE(big->text().empty());
+}
+
+// Redirects are followed only to the same host and port, at most five in a row; one to
+// another server (here another port), another name for the host, or in a loop fails.
+TEST_F(WebClientTest, RedirectsStayOnTheSameHost) {
+  test::LoopbackServer other;
+  std::atomic<int> otherHits{0};
+  other.http().Get("/feed", [&](const httplib::Request&, httplib::Response& res) {
+    ++otherHits;
+    res.set_content("elsewhere", "text/plain");
+  });
+  const std::string otherFeed = other.url("/feed");
+  const std::string byName = "http://localhost:" + std::to_string(server.port()) + "/feed";
+  auto redirect = [this](const std::string& path, std::string to) {
+    server.http().Get(
+        path, [to](const httplib::Request&, httplib::Response& res) { res.set_redirect(to, 302); });
+  };
+  redirect("/self", "/feed");
+  redirect("/self-twice", server.url("/self"));
+  redirect("/other", otherFeed);
+  redirect("/by-name", byName);
+  redirect("/loop", "/loop");
+  redirect("/pic-redirect", "/pic.png");
+  WebClient open;  // as the window's client: other hosts may be asked, redirects still checked
+  open.setLoopbackOnly(false);
+  struct Case {
+    const char* path;
+    const char* body;   // expected body, or nullptr for a failure
+    const char* error;  // part of the failure's text
+  } cases[] = {{"/self", "a,b,c,evet", ""},
+               {"/self-twice", "a,b,c,evet", ""},
+               {"/other", nullptr, "Redirect refused"},
+               {"/by-name", nullptr, "Redirect refused"},
+               {"/loop", nullptr, "Too many redirects"}};
+  for (WebClient* c : {&client, &open}) {
+    for (const Case& k : cases) {
+      auto r = c->get(server.url(k.path));
+      pollUntilDone(*r);
+      if (k.body) {
+        EXPECT_EQ(r->error(), "") << k.path;
+        EXPECT_EQ(r->text(), k.body) << k.path;
+      } else {
+        EXPECT_NE(r->error().find(k.error), std::string::npos) << k.path << ": " << r->error();
+        EXPECT_EQ(r->text(), "") << k.path;
+      }
+    }
+    auto pic = c->getImage(server.url("/pic-redirect"));
+    pollUntilDone(*pic);
+    EXPECT_NE(pic->image(), nullptr) << pic->error();
+  }
+  EXPECT_EQ(otherHits.load(), 0) << "the other server is never asked";
+
+  struct Rule {
+    const char *from, *to;
+    bool allowed;
+  } rules[] = {{"https://ads.example/feed", "https://ads.example/v2/feed", true},
+               {"http://ads.example/feed", "https://ads.example/feed", true},
+               {"https://ads.example/feed", "http://ads.example/feed", false},
+               {"http://ads.example/feed", "http://evil.example/feed", false},
+               {"http://ads.example/feed", "http://ads.example.evil.example/", false},
+               {"http://ads.example/feed", "http://ads.example:8080/feed", false},
+               {"http://ADS.example/feed", "http://ads.EXAMPLE/x", true},
+               {"http://ads.example/feed", "file:///etc/passwd", false},
+               {"http://ads.example/feed", "ftp://ads.example/feed", false}};
+  for (const Rule& r : rules) EXPECT_EQ(redirectAllowed(r.from, r.to), r.allowed) << r.to;
+}
+
+// A feed is split on the worker and only as far as the fields asked for: a body of four
+// million commas costs the frame nothing.
+TEST_F(WebClientTest, FieldsAreSplitOnTheWorkerUpToTheFieldsWanted) {
+  server.http().Get("/commas", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string((4u << 20) - 16, ','), "text/plain");
+  });
+  server.http().Get("/long", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("m,http://x/p.png,com.a,evet,extra,more", "text/plain");
+  });
+  server.http().Get("/short", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(" a,,b\n", "text/plain");
+  });
+  auto commas = client.getFields(server.url("/commas"), ',', 4);
+  auto longer = client.getFields(server.url("/long"), ',', 4);
+  auto shorter = client.getFields(server.url("/short"), ',', 4);
+  const auto longest =
+      std::max({pollUntilDone(*commas), pollUntilDone(*longer), pollUntilDone(*shorter)});
+  EXPECT_EQ(commas->error(), "");
+  EXPECT_EQ(commas->fields(), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_EQ(longer->fields(), (std::vector<std::string>{"m", "http://x/p.png", "com.a", "evet"}));
+  EXPECT_EQ(shorter->fields(), (std::vector<std::string>{" a", "", "b\n"}));
+  EXPECT_LT(longest, std::chrono::milliseconds(50)) << "a poll never splits the body";
 }
 
 TEST(WebClientTimeouts, SilentServerTimesOutWhilePollsStayInstant) {
