@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
@@ -334,9 +335,15 @@ void PhysicsWorld::rebuildTopology() {
     s.triggers.clear();
     s.wheels.clear();
   }
+  // Colliders of one object share its answer: an object carrying thousands of colliders
+  // would otherwise search its thousands of components once per collider.
+  std::unordered_map<const SceneObject*, RigidBody*> bodyAbove;
+  bodyAbove.reserve(bodies_.size() * 2 + 16);
   for (Collider* c : colliders_) {
     auto& s = c->physicsState();
-    RigidBody* nb = liveBodyAbove(c->object(), this);
+    auto [known, fresh] = bodyAbove.try_emplace(&c->object(), nullptr);
+    if (fresh) known->second = liveBodyAbove(c->object(), this);
+    RigidBody* nb = known->second;
     const bool wasMember = s.body && s.built && !s.builtTrigger;
     if (nb != s.body || c->isTrigger != s.builtTrigger || !s.built) {
       if (wasMember) s.body->physicsState().shapeDirty = true;

@@ -65,6 +65,21 @@ SceneCensus::Count SceneCensus::entry(const json& e, const std::string& file, Js
                          " levels deep here (children in children, or templates in templates)");
   Count c;
   if (!e.is_object()) return c;  // not an object entry: the builder says why
+  if (auto components = e.find("components"); components != e.end() && components->is_array() &&
+                                              components->size() > limits_.maxCollidersPerObject) {
+    std::uint64_t colliders = 0;
+    for (const json& component : *components)
+      if (auto type = component.find("type");
+          component.is_object() && type != component.end() && type->is_string() &&
+          type->get_ref<const std::string&>().ends_with("Collider"))
+        ++colliders;
+    if (colliders > limits_.maxCollidersPerObject) {
+      JsonPath::Scoped at(path, "components");
+      throw SceneError(file, path.text(),
+                       grouped(colliders) + " colliders on one object, more than the " +
+                           grouped(limits_.maxCollidersPerObject) + " an object may carry");
+    }
+  }
   if (auto t = e.find("template"); t != e.end() && t->is_string()) {
     JsonPath::Scoped at(path, "template");
     const std::string& name = t->get_ref<const std::string&>();

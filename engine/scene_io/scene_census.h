@@ -26,6 +26,9 @@ class SceneTemplates;
 struct SceneLimits {
   int maxDepth = 256;                    // levels of objects, a template counting as one
   std::uint64_t maxObjects = 1'000'000;  // objects one load may build
+  // Colliders on one object (a body's shape is built from all of them). The heaviest
+  // object of the game carries a dozen.
+  std::uint64_t maxCollidersPerObject = 4096;
 };
 
 class SceneCensus {

@@ -2,6 +2,7 @@
 // kinematic and static objects, and time scale 0.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "physics_fixture.h"
@@ -148,6 +149,32 @@ TEST(RigidBody, TimeScaleZeroFreezesEveryBodyAndOneCarriesOn) {
   w.steps(5);
   EXPECT_LT(faller.transform().position().y, p.y);
   EXPECT_NE(spinner.transform().rotation(), q);
+}
+
+}  // namespace
+
+namespace {
+
+// A body built from sixteen thousand colliders on its one object takes time in proportion
+// to them (a few hundredths of a second): a cost that grew with the square took seconds.
+TEST(RigidBody, ManyCollidersOnOneObjectBuildInLinearTime) {
+  World w;
+  auto& pile = w.object("Pile", {0, 50, 0});
+  constexpr int kColliders = 16000;
+  for (int i = 0; i < kColliders; ++i) {
+    auto& box = pile.addComponent<zep::BoxCollider>();
+    box.size = {0.9f, 0.9f, 0.9f};
+    box.center = {static_cast<float>(i % 40), static_cast<float>(i / 1600),
+                  static_cast<float>(i / 40 % 40)};
+  }
+  auto& body = pile.addComponent<zep::RigidBody>();
+  body.mass = 100;
+  const auto start = std::chrono::steady_clock::now();
+  w.steps(2);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 2.5);
+  EXPECT_LT(body.transform().position().y, 50.0f) << "the body was built and falls";
 }
 
 }  // namespace

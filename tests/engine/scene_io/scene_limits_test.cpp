@@ -120,6 +120,26 @@ TEST(SceneLimits, TheObjectLimitIsASettingCountingEveryObjectOfTheLoad) {
   EXPECT_NE(e.reason().find("6 objects, more than the 5"), std::string::npos) << e.what();
 }
 
+TEST(SceneLimits, CollidersPerObjectAreASettingAndAreRefusedPastIt) {
+  zep::test::Harness h;
+  auto& templates = h.app().system<zep::SceneTemplates>();
+  templates.limits().maxCollidersPerObject = 3;
+  auto scene = [](int colliders) {
+    std::string components = R"({"type": "RigidBody"})";
+    for (int i = 0; i < colliders; ++i)
+      components += R"(, {"type": "BoxCollider", "fields": {"center": [)" + std::to_string(i) +
+                    R"(, 0, 0]}})";
+    return R"({"objects": [{"name": "Pile", "components": [)" + components + "]}]}";
+  };
+  zep::loadSceneText(h.app(), scene(3), "three.json");
+  EXPECT_EQ(h.app().roots().size(), 1u);
+  const zep::SceneError e = refusal([&] { zep::loadSceneText(h.app(), scene(4), "four.json"); });
+  EXPECT_EQ(e.file(), "four.json");
+  EXPECT_EQ(e.jsonPath(), "/objects/0/components");
+  EXPECT_NE(e.reason().find("4 colliders on one object, more than the 3"), std::string::npos)
+      << e.what();
+}
+
 }  // namespace
 
 namespace {
