@@ -206,6 +206,19 @@ TEST(WindowRun, EveryStopSignalEndsTheRunAndKeepsTheWaitingChange) {
     EXPECT_EQ(w.stored("level3"), 1) << strsignal(sig);
     EXPECT_EQ(w.stored("level2"), 1);
   }
+  // SIGXFSZ (a write past the file-size limit) is ignored: the run goes on until stopped.
+  TempDir dir;
+  LockedWindowRun w(dir);
+  bool alive = false;
+  EXPECT_EQ(w.run([&] {
+    kill(w.child, SIGXFSZ);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    alive = waitpid(w.child, nullptr, WNOHANG) == 0;
+    kill(w.child, SIGTERM);
+  }),
+            0);
+  EXPECT_TRUE(alive) << "SIGXFSZ ended the game";
+  EXPECT_EQ(w.stored("level3"), 1);
 }
 
 // The X server going away mid-run: the store writes what waits before the program ends.

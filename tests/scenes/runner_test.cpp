@@ -247,6 +247,29 @@ TEST(HeadlessRunner, AReportToAFullStandardOutputExitsTwo) {
   EXPECT_NE(readFile(err).find("the report cannot be written"), std::string::npos) << readFile(err);
 }
 
+// A write past the file-size limit fails as on a full disk instead of killing the game
+// (SIGXFSZ): the run ends as it should and the store keeps what it held.
+TEST(HeadlessRunner, AFileSizeLimitFailsWritesWithoutKillingTheRun) {
+  const std::string prefs = tempPath("limited.sqlite");
+  std::filesystem::remove(prefs);
+  ASSERT_EQ(zepholt("--headless --scene runner_fixture --frames 1 --prefs " + prefs +
+                    " --pref-int level2=1")
+                .exitCode,
+            0);
+  // 512 bytes: the store and its WAL are larger.
+  const int status = std::system(("ulimit -f 1; " ZEPHOLT_BINARY_DIR "/app/zepholt --headless "
+                                  "--scene runner_fixture --frames 1 --prefs " +
+                                  prefs + " --pref-int level3=1 >/dev/null 2>&1")
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const Outcome next =
+      zepholt("--headless --scene runner_fixture --frames 1 --report - --prefs " + prefs);
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  const json report = json::parse(next.out);
+  EXPECT_EQ(report["prefs"]["level2"], 1);
+}
+
 // A content folder of its own, so the cases do not depend on which scenes the game has.
 std::string contentWith(const std::string& name,
                         std::initializer_list<std::pair<const char*, const char*>> scenes) {
