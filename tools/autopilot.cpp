@@ -59,7 +59,7 @@ glm::vec2 centreOf(const UiImage* image, int w, int h) { return image->screenRec
 Autopilot::Autopilot(App& app, DriverHands hands) : app_(app), hands_(hands) {}
 
 HumanDriver::HumanDriver(App& app)
-    : pilot_(app, DriverHands{HumanDriver::kReactionFrames, 60.0f, 0.75f, 0.5f}),
+    : pilot_(app, DriverHands{HumanDriver::kReactionFrames, 60.0f, 0.75f, 0.5f, 0.5f}),
       late_(kReactionFrames) {}
 
 void HumanDriver::fill(int frame, FrameInput& out) {
@@ -109,6 +109,7 @@ void Autopilot::bind() {
     path_.push_back(stand);
     path_.push_back(stand + along * 20.0f);
     segment_ = 0;
+    steerRound(0);
     reference_ = Ref<SceneObject>(&course_.car->object());
   } else {
     startCourse();
@@ -133,6 +134,44 @@ void Autopilot::startCourse() {
          glm::dot(course_.path[first] - start, course_.path[first + 1] - course_.path[first]) < 0)
     ++first;
   path_.insert(path_.end(), course_.path.begin() + static_cast<long>(first), course_.path.end());
+  steerRound(0);
+}
+
+void Autopilot::steerRound(size_t from) {
+  // Each obstacle within half a vehicle's width (and a margin) of a piece of the path gets
+  // a way round it: the path steps aside on the side that needs the smaller step, from 6 m
+  // before it to 6 m past it, and back. The last piece (the goal's run-out) is left alone.
+  const float kClear = 1.2f + hands_.room;  // half the truck's width and a margin, metres
+  for (size_t k = from; k + 2 < path_.size(); ++k) {
+    const glm::vec3 p = path_[k], q = path_[k + 1];
+    const float len = glm::length(q - p);
+    if (len < 1.0f) continue;
+    const glm::vec3 dir = (q - p) / len, side{dir.z, 0, -dir.x};
+    float best = 1e9f, near = 0, far = 0, step = 0;
+    for (const auto& corners : course_.obstacles) {
+      float a0 = 1e9f, a1 = -1e9f, o0 = 1e9f, o1 = -1e9f;
+      for (const glm::vec3& c : corners) {
+        a0 = std::min(a0, glm::dot(c - p, dir));
+        a1 = std::max(a1, glm::dot(c - p, dir));
+        o0 = std::min(o0, glm::dot(c - p, side));
+        o1 = std::max(o1, glm::dot(c - p, side));
+      }
+      if (a1 < 0 || a0 > len || o0 > kClear || o1 < -kClear || a0 >= best) continue;
+      best = a0;
+      near = a0;
+      far = a1;
+      step = std::abs(o0 - kClear) < std::abs(o1 + kClear) ? o0 - kClear : o1 + kClear;
+    }
+    if (best > 1e8f) continue;
+    // The way round replaces this piece: aside before the obstacle, along it, and back.
+    const float in = std::max(near - 6.0f, 0.5f), out = std::min(far + 6.0f, len - 0.5f);
+    const std::vector<glm::vec3> round = {p + dir * in + side * step * 0.4f,
+                                          p + dir * std::max(near - 1.0f, in) + side * step,
+                                          p + dir * std::min(far + 1.0f, out) + side * step,
+                                          p + dir * out + side * step * 0.4f};
+    path_.insert(path_.begin() + static_cast<long>(k + 1), round.begin(), round.end());
+    k += round.size();  // the rest of this piece may hold another one
+  }
 }
 
 void Autopilot::fill(int frame, FrameInput& out) {

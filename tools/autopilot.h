@@ -39,6 +39,7 @@ struct DriverHands {
   float wheelStep = 0;     // wheel degrees the wheel is set to multiples of; 0: any angle
   float pace = 1;          // share of the autopilot's speeds it drives at
   float push = 1;          // share of the autopilot's acceleration and braking it plans on
+  float room = 0.5f;       // metres it leaves between its side and an obstacle it passes
 };
 
 class Autopilot : public InputSource {
@@ -66,6 +67,7 @@ class Autopilot : public InputSource {
  private:
   void bind();
   void startCourse();
+  void steerRound(size_t from);
   void drive(const FrameInput& in);
   void backUp(float speed, float dt, int screenHeight);
   void steerTo(float wheelAngle, int screenHeight);

@@ -90,6 +90,23 @@ AutopilotCourse AutopilotCourse::read(App& app) {
     if (!c.trailer && o.activeInHierarchy() && o.compareTag("Trailer")) c.trailer = &o;
   });
 
+  eachObject(app, [&](SceneObject& o) {
+    const auto* box = o.getComponent<BoxCollider>();
+    if (!box || box->isTrigger || !o.activeInHierarchy() || o.getComponentInParent<RigidBody>() ||
+        o.name() == "Terrain")
+      return;
+    const Transform& bt = o.transform();
+    const glm::vec3 half = box->size * bt.lossyScale() * 0.5f;
+    if (std::max(half.x, half.z) > 3.0f) return;
+    std::array<glm::vec3, 4> corners;
+    int k = 0;
+    for (const float sx : {-1.0f, 1.0f})
+      for (const float sz : {-1.0f, 1.0f})
+        corners[static_cast<size_t>(k++)] = flat(bt.transformPoint(
+            box->center + glm::vec3(sx * box->size.x * 0.5f, 0, sz * box->size.z * 0.5f)));
+    c.obstacles.push_back(corners);
+  });
+
   if (SceneObject* t = c.trailer.tryGet())
     if (auto* hitch = t->getComponent<game::driving::TrailerHitch>(); hitch && !hitch->coupled)
       c.hitch = hitch;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ struct AutopilotCourse {
   // Boxes on kinematic bodies (barrier arms and the like): the autopilot waits while one
   // stands across its way.
   std::vector<Ref<BoxCollider>> movers;
+  // Things standing still on the ground that a vehicle must steer round (cones, parked
+  // cars, rocks): static boxes no more than 6 m across, as their four corners on the
+  // ground. Walls, kerbs, the ground itself and everything on a body are left out.
+  std::vector<std::array<glm::vec3, 4>> obstacles;
   std::string summary;  // one line for the log: what it aims for
 
   // Reads the current scene. An empty car means there is nothing to drive.
