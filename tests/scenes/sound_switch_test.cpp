@@ -25,8 +25,11 @@ TEST(SoundSwitch, StandsApartFromEveryControlOnEveryScreen) {
     targets.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
     for (const auto& g : m->h.gui()) {
       if (g.kind != std::string("button")) continue;
-      (g.text == "Sound: On" ? sound : targets.emplace_back()) = {
-          g.text, scenes_test::fromGui(g.rect, s.H)};
+      scenes_test::Target t{g.text, scenes_test::fromGui(g.rect, s.H)};
+      if (g.text == "Sound: On")
+        sound = std::move(t);
+      else
+        targets.push_back(std::move(t));
     }
     ASSERT_FALSE(sound.name.empty()) << "the switch shows";
     for (const auto& t : targets) {
