@@ -167,6 +167,7 @@ TEST_P(PrefStoreBadFileTest, IsMovedAsideAndAFreshStoreStarts) {
   };
   const std::string before = fs::is_regular_file(path_) ? bytesOf(path_) : std::string();
   const bool hadWal = fs::exists(path_ + "-wal");
+  const std::string walBefore = hadWal ? bytesOf(path_ + "-wal") : std::string();
 
   auto store = open();
   ASSERT_EQ(log_.lines().size(), 1u);
@@ -186,7 +187,7 @@ TEST_P(PrefStoreBadFileTest, IsMovedAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(bytesOf(aside[0]) == before) << "the file moved aside is the file as it was";
   }
   if (hadWal) {
-    EXPECT_TRUE(fs::exists(aside[0] + "-wal"));
+    EXPECT_TRUE(bytesOf(aside[0] + "-wal") == walBefore) << "the WAL goes with it as it was";
   }
 
   EXPECT_TRUE(store->setString("level9", "unlocked"));
@@ -202,6 +203,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"GarbageWithStaleWal",
                 [](const std::string& path) {
                   writeFile(path, garbage(5000));
+                  writeFile(path + "-wal", garbage(800));
+                }},
+        BadFile{"DamagedFileWithJunkWal",
+                [](const std::string& path) {
+                  {
+                    zep::Log quiet;
+                    auto store = zep::PrefStore::open(path, quiet);
+                    for (int i = 0; i < 400; ++i)
+                      store->setString("level" + std::to_string(i), std::string(200, 'x'));
+                  }
+                  fs::resize_file(path, fs::file_size(path) / 2);
                   writeFile(path + "-wal", garbage(800));
                 }},
         BadFile{"TruncatedDatabase",
