@@ -12,6 +12,7 @@
 #include "backends/window/window_runner.h"
 #include "engine/app/app.h"
 #include "tools/autopilot.h"
+#include "tools/excavator_autopilot.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
   if (framesOpt->count()) o.frames = frames;
   if (secondsOpt->count()) o.seconds = seconds;
   if (seedOpt->count()) o.seed = seed;
-  if (autopilot) zep::useAutopilot(o);
+  if (autopilot) zep::useExcavatorOrDrivingAutopilot(o);
   if (human) zep::useHumanDriver(o);
 
   if (!headless) {

@@ -4,7 +4,8 @@
 // the backhoe driving forward and back with its driver's hands on the wheel, the tipper
 // idling beside it. The tutorials are marked as done. The scene is loaded again every 20 s
 // of game time, outside the timing, so the machine stays on its ground; the log (the drive
-// and the loader write a line per moving step) is emptied every 10 s.
+// and the loader write a line per moving step) is emptied every 10 s. The scene's soil heap
+// (150 chunks) is part of every frame; a third case times frames of digging into it.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -62,6 +63,42 @@ void frameOfKazici(benchmark::State& state, bool moving) {
     }
   }
 }
+
+// A frame of digging: the rear bucket driven down into the soil heap and drawn in through
+// it (boom down for 2 s, then the second section in for 1.5 s), with the chunks it meets
+// awake and the rest of the heap asleep. Each dig starts on a fresh scene whose heap has
+// come to rest (loaded and settled outside the timing).
+void BM_FrameOfKaziciDigging(benchmark::State& state) {
+  zep::AppConfig config;
+  config.inMemoryPrefs = true;
+  zep::App app(config);
+  zep::registerContentScenes(app, ZEPHOLT_CONTENT_DIR);
+  for (const char* key : {"tutorial1", "tutorial2", "tutorial3"}) app.prefs().setInt(key, 1);
+  zep::FrameInput input;
+  input.deltaTime = 1.0f / 60.0f;
+  ButtonTrueFalse *boomDown = nullptr, *secondDown = nullptr;
+  auto fresh = [&] {
+    app.loadSceneNow("kazici");
+    boomDown = app.findPath("Controls/RearArm/BoomDown")->getComponent<ButtonTrueFalse>();
+    secondDown = app.findPath("Controls/RearArm/SecondDown")->getComponent<ButtonTrueFalse>();
+    for (int i = 0; i < 180; ++i) app.frame(input);
+  };
+  fresh();
+  long frame = 0;
+  for (auto _ : state) {
+    boomDown->pressed = frame < 120;
+    secondDown->pressed = frame >= 120;
+    app.frame(input);
+    if (++frame == 210) {
+      state.PauseTiming();
+      app.log().clear();
+      fresh();
+      frame = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_FrameOfKaziciDigging)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOfKaziciEveryArmMoving(benchmark::State& state) { frameOfKazici(state, true); }
 void BM_FrameOfKaziciIdle(benchmark::State& state) { frameOfKazici(state, false); }

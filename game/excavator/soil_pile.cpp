@@ -23,19 +23,19 @@ ZEP_REGISTER(SoilPile, "SoilPile") {
 glm::vec3 SoilPile::slot(int i) const {
   if (shape == Shape::row)  // standing on the ground, one behind the other along z
     return {0, chunk->transform().localScale().y * 0.5f, static_cast<float>(i) * spacing};
-  // A stepped heap of square layers, each two chunks narrower than the one below so every
-  // chunk stands square on one below it (a chunk on the corners of four jitters and keeps
-  // the whole heap awake).
+  // A stepped heap: square layers, each one chunk narrower than the one below, centred, so
+  // every chunk rests on four below it (the heap trembles a little that way, which the
+  // settling in fixedUpdate puts to sleep).
   int side = std::max(perSide, 1);
   int layer = 0;
-  while (side > 2 && i >= side * side) {
+  while (side > 1 && i >= side * side) {
     i -= side * side;
-    side -= 2;
+    --side;
     ++layer;
   }
-  if (i >= side * side) {  // past the top: stack further chunks on its middle
-    layer += 1 + (i - side * side) / side / side;
-    i %= side * side;
+  if (side == 1 && i > 0) {  // past the top: stack further chunks on it
+    layer += i;
+    i = 0;
   }
   const float half = static_cast<float>(side - 1) * 0.5f;
   const float x = (static_cast<float>(i % side) - half) * spacing;

@@ -1,0 +1,75 @@
+// ExcavatorAutopilot: plays the excavator scenes' jobs the way a player does, through the
+// panel's buttons only (fingers held on them, taps on the vehicle and tipper buttons). It
+// follows a plan per job, read from what the scene holds: for the soil job it opens the
+// tipper's lid, digs from the heap with the rear arm and swings each load over the tipper
+// until the tipper holds enough, drives the tipper to the marked area and tips it; for the
+// rocks job it lowers the loader and pushes the row into the area. It looks at the world
+// (where the vehicles are, how much lies in the tipper) but never sets anything, so a
+// recording of its touches replays to the same run. When the run ends it lifts every
+// finger and, a second later, is done.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "backends/runner/finger_pad.h"
+#include "backends/runner/run_options.h"
+
+namespace zep {
+
+class App;
+struct FrameInput;
+class SceneObject;
+
+class ExcavatorAutopilot : public InputSource {
+ public:
+  explicit ExcavatorAutopilot(App& app);
+
+  // Whether the scene now loaded holds an excavator job this autopilot plays.
+  static bool handles(App& app);
+
+  void fill(int frame, FrameInput& out) override;
+  bool done() const override { return done_; }
+  std::string name() const override { return "the excavator autopilot"; }
+  void summarise(std::ostream& to) const override;
+
+  // Game seconds from the job's start (the panel showing) to the end of the run.
+  float jobSeconds() const { return jobSeconds_; }
+  int digCycles() const { return cycles_; }
+
+ private:
+  enum class Kind { Hold, Tap, Wait, SkipTutorials, Dig, Drive, End };
+  struct Step {
+    Kind kind = Kind::Wait;
+    std::vector<std::string> buttons;  // panel paths under "Controls/"
+    float seconds = 0;                 // Hold, Wait
+    std::string vehicle;               // Drive: the object driven
+    float toZ = 0, speed = 0;          // Drive: stop past this z, at most this fast
+  };
+
+  void plan();
+  void queueDigCycle();
+  int chunksInTipper() const;
+  bool stepDone(Step& s, float dt, int w, int h);
+  void press(const std::string& button, int finger, int w, int h);
+
+  App& app_;
+  FingerPad pad_;
+  std::deque<Step> steps_;
+  std::string soilJob_;  // "soil" or "rocks"
+  float stepTime_ = 0;
+  bool stepStarted_ = false;
+  bool done_ = false;
+  int endedFrames_ = 0;
+  int cycles_ = 0;
+  float jobSeconds_ = 0;
+  bool jobRunning_ = false;
+  float lastZ_ = 0;
+};
+
+// Plugs the excavator autopilot in for scenes with an excavator job and the driving
+// autopilot for every other scene (the --autopilot flag).
+void useExcavatorOrDrivingAutopilot(RunOptions& options);
+
+}  // namespace zep
