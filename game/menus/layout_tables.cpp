@@ -63,12 +63,19 @@ zep::Rect layoutRect(Boton kind, int W, int H) {
     case Boton::kutu: return {div(W, 2) - w / 3.5f, h / 5.0f, w / 1.7f, h / 1.5f};
     case Boton::yildiz: {
       // The star strip stands a twenty-fifth of the height above the middle, unless that
-      // puts it over the results buttons (wide screens, W / H > 1.885): then a fiftieth of
+      // puts it over the results buttons (wide screens, W / H > 1.885): then a hundredth of
       // the height above their top.
       const float own = div(H, 2) + h / 25.0f;
       const float buttonsTop = resultsY + w / 6.5f;
-      return {div(W, 2) - w / 7.5f, own >= buttonsTop ? own : buttonsTop + h / 50.0f, w / 3.5f,
-              w / 11.0f};
+      if (own >= buttonsTop) return {div(W, 2) - w / 7.5f, own, w / 3.5f, w / 11.0f};
+      // Raised, it must also end under the result text (centred at H / 1.37, its font
+      // W / 800 × 22): the strip keeps its shape and centre, only smaller.
+      const float y = buttonsTop + h / 100.0f;
+      const float textBottom = h / 1.37f - 0.5f * (w / 800.0f * 22.0f);
+      const float height = std::min(w / 11.0f, textBottom - h / 100.0f - y);
+      const float width = w / 3.5f * (height / (w / 11.0f));
+      const float centre = div(W, 2) - w / 7.5f + w / 7.0f;
+      return {centre - width / 2.0f, y, width, height};
     }
     case Boton::gaz: return {w - w / 6.7f, 0.0f, w / 8.5f, w / 5.0f};
     case Boton::fren: return {w - w / 3.2f, 0.0f, w / 8.5f, w / 7.0f};

@@ -108,3 +108,38 @@ TEST(LevelContent, TheLevelDescriptionShowsInThePlayersLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The results panel's line of facts: the level, the time the run took and the best time of
+// a win, which only a faster win lowers; a loss shows the best and stores nothing.
+TEST(LevelContent, TheResultsPanelShowsTheLevelTheTimeTakenAndTheBestTime) {
+  struct Case {
+    bool win;
+    int storedBest;  // -1: none yet
+    const char* shown;
+    int bestAfter;
+  };
+  const Case cases[] = {
+      {true, -1, "Level 2   Time: 3 s   Best: 3 s", 3},
+      {true, 2, "Level 2   Time: 3 s   Best: 2 s", 2},
+      {true, 9, "Level 2   Time: 3 s   Best: 3 s", 3},
+      {false, -1, "Level 2   Time: 3 s   Best: -", -1},
+      {false, 9, "Level 2   Time: 3 s   Best: 9 s", 9},
+  };
+  for (const Case& c : cases) {
+    scenes_test::ContentHarness m("level_2");
+    if (c.storedBest >= 0) m.app().prefs().setInt("level2best", c.storedBest);
+    m.h.seconds(3.05f);  // three ticks of the clock
+    auto& level = *m.h.object("Level").getComponent<LevelManager>();
+    if (c.win)
+      level.Win();
+    else
+      level.GameOver("Time Out!");
+    m.h.frame(2);
+    EXPECT_EQ(m.text("Level/Results/Details"), c.shown);
+    EXPECT_EQ(m.app().prefs().getInt("level2best", -1), c.bestAfter);
+  }
+}
+
+}  // namespace

@@ -66,8 +66,12 @@ TEST(ScreenLayout, LevelControlsAndResultsPanelKeepTheirTargetsApart) {
     // the widest screens too.
     EXPECT_EQ(results.size(), 3u);
     expectApartOnScreen(results, s.W, s.H);
-    // The result text, moved to depth 0 when it starts, is drawn over the panel it sits on.
+    // The result text, moved to depth 0 when it starts, is drawn over the panel it sits on,
+    // clear of the star strip.
     const zep::UiText* label = m.h.object("Level/Results/ResultLabel").getComponent<zep::UiText>();
+    const float glyphsBottom =
+        label->screenPosition(s.W, s.H).y - 0.5f * static_cast<float>(label->fontSize());
+    EXPECT_LE(m.image("Level/Results/Stars").screenRect(s.W, s.H).yMax(), glyphsBottom);
     EXPECT_GT(label->depth(), m.image("Level/Results/Panel").depth());
     EXPECT_TRUE(m.image("Level/Results/Panel")
                     .screenRect(s.W, s.H)
