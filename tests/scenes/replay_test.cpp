@@ -44,6 +44,11 @@ TEST_P(Replay, WinsWithThreeStarsAndLeavesTheRecordsOfAWin) {
   nlohmann::json records = {{"level" + std::to_string(n) + "star", "3"}};
   // No level map ran in this app run, so winning the last level unlocks nothing.
   if (n < kLevels) records["level" + std::to_string(n + 1)] = "unlocked";
+  // The first win is the level's best time, in whole seconds.
+  const std::string best = "level" + std::to_string(n) + "best";
+  ASSERT_TRUE(r.report["prefs"].contains(best));
+  EXPECT_GT(r.report["prefs"][best].get<int>(), 0);
+  records[best] = r.report["prefs"][best];
   EXPECT_EQ(r.report["prefs"], records);
   EXPECT_EQ(r.field("Level/Results/Stars", "UiImage", "texture"), "Stars_3");
   EXPECT_EQ(r.field("Level/Results/ResultLabel", "UiText", "text"), "Excellent!");
