@@ -8,6 +8,8 @@
 // (150 chunks) is part of every frame; a third case times frames of digging into it.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/app/app.h"
@@ -18,9 +20,16 @@ namespace {
 
 using game::driving::ButtonTrueFalse;
 
+// The scene, or the reason it did not load and an end to the run.
+void loadKazici(zep::App& app) {
+  if (app.loadSceneNow("kazici")) return;
+  std::fprintf(stderr, "excavator_bench: %s\n", app.lastSceneError().c_str());
+  std::exit(1);
+}
+
 // The panel's held buttons in pairs (up, down) and the drive pedals.
 std::vector<ButtonTrueFalse*> load(zep::App& app) {
-  app.loadSceneNow("kazici");
+  loadKazici(app);
   std::vector<ButtonTrueFalse*> held;
   for (const char* group : {"Controls/RearArm", "Controls/FrontArm"})
     for (const auto& b : app.findPath(group)->children())
@@ -78,7 +87,7 @@ void BM_FrameOfKaziciDigging(benchmark::State& state) {
   input.deltaTime = 1.0f / 60.0f;
   ButtonTrueFalse *boomDown = nullptr, *secondDown = nullptr;
   auto fresh = [&] {
-    app.loadSceneNow("kazici");
+    loadKazici(app);
     boomDown = app.findPath("Controls/RearArm/BoomDown")->getComponent<ButtonTrueFalse>();
     secondDown = app.findPath("Controls/RearArm/SecondDown")->getComponent<ButtonTrueFalse>();
     for (int i = 0; i < 180; ++i) app.frame(input);
