@@ -274,7 +274,14 @@ struct OurLevel {
       cargo.push_back(c.getComponent<zep::RigidBody>());
     }
   }
-  void step() { app.frame(input); }
+  long loadSteps = 0, ridingSteps = 0;  // loads after each step, and of them those riding
+  void step() {
+    app.frame(input);
+    for (const zep::RigidBody* c : cargo) ridingSteps += c->physicsState().ridingOn != nullptr;
+    loadSteps += static_cast<long>(cargo.size());
+  }
+  // The share of the loads' steps spent riding, in %.
+  double ridingShare() const { return loadSteps ? 100.0 * double(ridingSteps) / double(loadSteps) : 0; }
   int loadsOnBed() const {
     int n = 0;
     for (const zep::RigidBody* c : cargo)
@@ -440,6 +447,7 @@ struct Side {
   double perStep = 0, ratio = 0;
   int onBed = 0;
   float distance = 0;
+  double riding = 0;  // % of the loads' steps spent riding (ours only)
 };
 
 struct Comparison {
@@ -514,7 +522,7 @@ inline Comparison compare(int loads, int runs, Course course = Course::Straight,
     t[2].push_back(sb / n);
     r[0].push_back(sa / sb);
     r[1].push_back(ss / sb);
-    out.ours = {0, 0, a->loadsOnBed(), a->distance()};
+    out.ours = {0, 0, a->loadsOnBed(), a->distance(), a->ridingShare()};
     out.solved = {0, 0, s->loadsOnBed(), s->distance()};
     out.plain = {0, 1, b->loadsOnBed(), b->distance()};
     if (out.failure.empty()) out.failure = mismatch(loads, course, out.ours, out.solved, out.plain);

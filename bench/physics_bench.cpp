@@ -36,12 +36,14 @@ void report(benchmark::State& state, const bench::Comparison& c, const char* wha
   }
   state.counters["ratio"] = c.ours.ratio;
   state.counters["solved_ratio"] = c.solved.ratio;
+  state.counters["riding_percent"] = c.ours.riding;
   std::printf(
       "%s, %d loads: ours %.1f us (%.2f of plain), every load solved %.1f us (%.2f), plain "
-      "Bullet %.1f us per step; on the bed %d / %d / %d; %.0f / %.0f / %.0f m driven\n",
+      "Bullet %.1f us per step; on the bed %d / %d / %d; %.0f / %.0f / %.0f m driven; loads "
+      "riding %.0f %% of the time\n",
       what, bench::kLevelLoads, c.ours.perStep * 1e6, c.ours.ratio, c.solved.perStep * 1e6,
       c.solved.ratio, c.plain.perStep * 1e6, c.ours.onBed, c.solved.onBed, c.plain.onBed,
-      c.ours.distance, c.solved.distance, c.plain.distance);
+      c.ours.distance, c.solved.distance, c.plain.distance, c.ours.riding);
   if (!c.failure.empty()) {
     g_failure += std::string(what) + ": " + c.failure;
     state.SkipWithError(c.failure.c_str());

@@ -4,9 +4,10 @@
 // placed on the bed after each step, its mass and inertia join the bed's (its weight and
 // the bed's acceleration still turn the bed through a torque about the bed's centre of
 // mass), and its contact with the bed keeps going to the contact callbacks as it was when
-// it settled. It takes its own motion back, at the bed's speed under it, as soon as the
-// bed moves so that the load would slide or lift (braking, accelerating, tipping, a bump),
-// anything else touches it, or the game moves, pushes or changes it or its bed.
+// it settled. In the step where the bed moves so that the load would come near sliding or
+// lift (braking, a crash, tipping, a bump) it takes its own motion back, leaving the step
+// as a contact would have let it (see carryRiders); when anything else touches it, or the
+// game moves, pushes or changes it or its bed, it takes it back at the bed's speed under it.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -24,7 +25,7 @@ using namespace physics;
 namespace {
 
 constexpr int kRestSteps = 50;       // a second resting still on the bed before riding
-constexpr float kHoldShare = 0.5f;   // of the contact's friction the bed's motion may need
+constexpr float kHoldShare = 0.8f;   // of the contact's friction the bed's motion may need
 constexpr float kLeastPress = 0.5f;  // of gravity the bed must press into the load with
 constexpr float kUpright = 0.7f;     // cosine of the steepest bed surface a load rides on
 constexpr float kTouching = 0.01f;   // m: contact points nearer than this touch
