@@ -6,8 +6,9 @@
 
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/drivetrain.h"
+#include "game/levelflow/help_overlay.h"
 #include "game/levelflow/pausemenu.h"
-#include "scenes/content_scene.h"
+#include "scenes/touch_targets.h"
 
 namespace {
 
@@ -101,6 +102,45 @@ TEST(OverlayTouches, AFingerHeldOnTheThrottleIsLetGoWhenThePauseScreenOpens) {
   t.h.frame(3);
   EXPECT_FALSE(t.pause.pausemi);
   EXPECT_EQ(t.car.throttleInput, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// F1 shows the keys over the middle of the screen and hides them again; the pause screen
+// lists them too, under its buttons.
+TEST(OverlayTouches, F1ShowsTheKeysAndThePauseScreenListsThem) {
+  for (const scenes_test::ScreenSize s : {scenes_test::ScreenSize{800, 480}, {1080, 2340}}) {
+    auto opened = scenes_test::openOn("level_1", s);
+    scenes_test::ContentHarness& m = *opened;
+    auto& help = *m.h.object("Level").getComponent<game::levelflow::HelpOverlay>();
+    auto listsKeys = [&] {
+      for (const zep::GuiDraw& d : m.h.gui())
+        if (d.text.find("Escape / P  pause") != std::string::npos)
+          return d.rect.x >= 0 && d.rect.xMax() <= static_cast<float>(s.W) && d.rect.y >= 0;
+      return false;
+    };
+    EXPECT_FALSE(listsKeys());
+    m.h.keyDown(zep::Key::F1);
+    m.h.frame();
+    m.h.keyUp(zep::Key::F1);
+    m.h.frame();
+    ASSERT_TRUE(help.shown);
+    EXPECT_TRUE(listsKeys());
+    EXPECT_GE(help.box.x, 0.0f);
+    EXPECT_LE(help.box.yMax(), static_cast<float>(s.H));
+    m.h.keyDown(zep::Key::F1);
+    m.h.frame();
+    m.h.keyUp(zep::Key::F1);
+    m.h.frame();
+    EXPECT_FALSE(help.shown);
+    EXPECT_FALSE(listsKeys());
+
+    m.tap("Level/PauseButton");
+    m.h.frame();
+    EXPECT_TRUE(listsKeys()) << "the pause screen lists the keys";
+  }
 }
 
 }  // namespace

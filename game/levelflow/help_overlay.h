@@ -1,0 +1,20 @@
+// HelpOverlay: F1 shows and hides a box listing the keys a level is played with, over the
+// middle of the screen; it takes no touch and holds nothing, and a level's end hides it.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/rect.h"
+
+namespace game::levelflow {
+
+class HelpOverlay : public zep::Behaviour {
+  ZEP_COMPONENT(HelpOverlay)
+ public:
+  bool shown = false;
+  zep::Rect box;  // where the last pass drew it (GUI pixels)
+
+  void update() override;
+  void onGui(zep::Gui& gui) override;
+};
+
+}  // namespace game::levelflow
