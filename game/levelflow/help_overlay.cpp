@@ -26,7 +26,7 @@ void HelpOverlay::onGui(zep::Gui& gui) {
   style.fontSize = fittedKeyHelpSize(width, H * 0.4f);
   const float height = static_cast<float>(style.fontSize) * 1.2f * (kKeyHelpLines + 1);
   box = {(W - width) / 2.0f, (H - height) / 2.0f, width, height};
-  gui.setDepth(0);
+  gui.setDepth(-1);  // over the wheel and the gauges
   gui.box(box);
   gui.label({box.x + static_cast<float>(style.fontSize) * 0.5f,
              box.y + static_cast<float>(style.fontSize) * 0.6f, width, height},

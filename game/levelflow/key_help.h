@@ -1,6 +1,5 @@
 // The keys a level is played with, as the shipped bindings and the pause screen give them:
-// shown on the pause screen and in the help overlay that F1 opens. One key and what it does
-// a line.
+// shown in the help overlay that F1 opens.
 #pragma once
 
 #include <algorithm>

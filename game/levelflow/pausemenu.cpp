@@ -2,7 +2,6 @@
 
 #include "engine/app/app.h"
 #include "game/levelflow/game_manager.h"
-#include "game/levelflow/key_help.h"
 
 namespace game::levelflow {
 
@@ -69,11 +68,6 @@ void pausemenu::onGui(zep::Gui& gui) {
       a.time().setTimeScale(1);
       pausemi = false;
     }
-    // The keys, under the column of buttons.
-    const float listTop = r * 6.4f + bh + r * 0.3f;
-    zep::GuiStyle keys;
-    keys.fontSize = fittedKeyHelpSize(bw, static_cast<float>(h) - listTop - r * 0.2f);
-    gui.label({x, listTop, bw, static_cast<float>(h) - listTop}, kKeyHelp, keys);
   }
   gui.setBackgroundColor(zep::Color::clear());
 }

@@ -108,9 +108,7 @@ TEST(PauseMenu, OverlayDarkensTheScreenAndPlacesItsButtonsByTheScreenSize) {
     f.menu->pausemi = true;
     f.h.frame();
     const auto& draws = f.h.gui();
-    ASSERT_EQ(draws.size(), 7u);  // and the list of keys under the buttons
-    EXPECT_EQ(draws[6].kind, "label");
-    EXPECT_NE(draws[6].text.find("Escape / P"), std::string::npos);
+    ASSERT_EQ(draws.size(), 6u);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(draws[i].kind, "box");
       EXPECT_EQ(draws[i].text, "");
