@@ -23,10 +23,14 @@ using namespace physics;
 
 namespace {
 
+// Searched from the back: a teardown removes an object's components last first, so taking
+// down an object with thousands of colliders costs each one a step, not a walk of the list.
 template <class T>
-void eraseOne(std::vector<T*>& v, T* x) {
-  auto it = std::find(v.begin(), v.end(), x);
-  if (it != v.end()) v.erase(it);
+bool eraseOne(std::vector<T*>& v, T* x) {
+  auto it = std::find(v.rbegin(), v.rend(), x);
+  if (it == v.rend()) return false;
+  v.erase(std::next(it).base());
+  return true;
 }
 
 // Colliders of one compound body may carry different materials; Bullet keeps one per
@@ -216,8 +220,7 @@ void PhysicsWorld::remove(Collider& c) {
   s.standalone.reset();
   if (s.body) {
     auto& bs = s.body->physicsState();
-    if (std::find(bs.colliders.begin(), bs.colliders.end(), &c) != bs.colliders.end()) {
-      eraseOne(bs.colliders, &c);
+    if (eraseOne(bs.colliders, &c)) {
       bs.shapeDirty = true;
       // The body's compound still points at this shape until it is rebuilt.
       if (s.shape) bt_->retired.push_back(std::move(s.shape));

@@ -155,8 +155,9 @@ TEST(RigidBody, TimeScaleZeroFreezesEveryBodyAndOneCarriesOn) {
 
 namespace {
 
-// A body built from sixteen thousand colliders on its one object takes time in proportion
-// to them (a few hundredths of a second): a cost that grew with the square took seconds.
+// A body built from sixteen thousand colliders on its one object, and taken down again,
+// takes time in proportion to them (a few hundredths of a second): a cost that grew with
+// the square took seconds.
 TEST(RigidBody, ManyCollidersOnOneObjectBuildInLinearTime) {
   World w;
   auto& pile = w.object("Pile", {0, 50, 0});
@@ -175,6 +176,12 @@ TEST(RigidBody, ManyCollidersOnOneObjectBuildInLinearTime) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 2.5);
   EXPECT_LT(body.transform().position().y, 50.0f) << "the body was built and falls";
+  // And taking it down is as cheap.
+  const auto down = std::chrono::steady_clock::now();
+  w.app().destroy(pile);
+  w.steps(1);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - down).count(), 2.5);
+  EXPECT_TRUE(w.app().roots().empty() || w.app().roots().back()->name() != "Pile");
 }
 
 }  // namespace
