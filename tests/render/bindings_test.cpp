@@ -172,9 +172,9 @@ TEST(Bindings, EveryQuickTapOfAKeyIsAPressOfItsOwn) {
   EXPECT_EQ(drivetrain.gear(), first + 3);
 }
 
-// The shipped keys drive the excavator panel's own controls in its scene: the boom key
-// holds the boom button, which the arm reads.
-TEST(Bindings, TheShippedKeysPressTheExcavatorPanelsButtons) {
+// The shipped keys drive the excavator panel's own pedals in its scene: the up arrow holds
+// the forward pedal, which the machine reads.
+TEST(Bindings, TheShippedKeysPressTheExcavatorPanelsPedals) {
   zep::test::Harness h;
   zep::registerContentScenes(h.app(), ZEPHOLT_CONTENT_DIR);
   h.prefs().setInt("tutorial1", 1);
@@ -189,11 +189,11 @@ TEST(Bindings, TheShippedKeysPressTheExcavatorPanelsButtons) {
   zep::sdl::EventTranslator t(zep::Platform::Android, h.width, h.height);
   zep::sdl::HeldInputs held;
   held.keys = &t;
-  const auto* boom = h.app().findPath("Controls/RearArm/BoomUp");
-  ASSERT_NE(boom, nullptr);
-  ASSERT_TRUE(boom->activeInHierarchy()) << "the rear arm's panel is shown";
-  const auto* pressed = boom->getComponent<game::driving::ButtonTrueFalse>();
-  t.handle(keyEvent(SDL_SCANCODE_I, true));
+  const auto* pedal = h.app().findPath("Controls/Forward");
+  ASSERT_NE(pedal, nullptr);
+  ASSERT_TRUE(pedal->activeInHierarchy()) << "the panel is shown";
+  const auto* pressed = pedal->getComponent<game::driving::ButtonTrueFalse>();
+  t.handle(keyEvent(SDL_SCANCODE_UP, true));
   for (int i = 0; i < 3; ++i) {
     b.apply(h.app(), held, t);
     zep::FrameInput in;
