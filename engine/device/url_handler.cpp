@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -74,6 +77,13 @@ DesktopUrlOpener::DesktopUrlOpener(std::string program) : program_(std::move(pro
 DesktopUrlOpener::~DesktopUrlOpener() { waitForAll(); }
 
 bool DesktopUrlOpener::open(const std::string& address, std::string& why) {
+#ifdef __EMSCRIPTEN__
+  // In a browser the page is the desktop: the (already checked) address opens in a new
+  // tab that cannot reach back into the game's page.
+  (void)why;
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+  return true;
+#endif
   reapFinished();
   std::vector<char*> argv{program_.data(), const_cast<char*>(address.c_str()), nullptr};
   pid_t pid = 0;

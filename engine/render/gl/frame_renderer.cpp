@@ -1,6 +1,6 @@
 #include "engine/render/gl/frame_renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <algorithm>
 

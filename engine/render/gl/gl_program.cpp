@@ -9,7 +9,8 @@ namespace {
 
 GLuint compile(GLenum kind, const char* source) {
   const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* const parts[] = {kShaderHeader, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -45,7 +46,7 @@ Program::Program(const char* vertexSource, const char* fragmentSource) {
 
 Program::~Program() { glDeleteProgram(id_); }
 
-const char* const kLitVertex = R"(#version 330 core
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -69,7 +70,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+const char* const kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
@@ -117,7 +118,7 @@ void main() {
 }
 )";
 
-const char* const kFlatVertex = R"(#version 330 core
+const char* const kFlatVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 out vec2 vUv;
@@ -127,7 +128,7 @@ void main() {
 }
 )";
 
-const char* const kFlatFragment = R"(#version 330 core
+const char* const kFlatFragment = R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;

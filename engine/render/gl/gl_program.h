@@ -3,7 +3,7 @@
 // context; compile or link errors throw std::runtime_error with GL's own log.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 namespace zep::gl {
 

@@ -2,7 +2,7 @@
 // (made per collider, again when its grid changes). Needs a current GL context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <array>
 #include <glm/vec3.hpp>

@@ -10,7 +10,7 @@
 // is opaque over the whole screen hides the quads before it, which are not drawn.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <array>
 #include <glm/vec2.hpp>

@@ -4,7 +4,7 @@
 // GL context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

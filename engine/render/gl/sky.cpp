@@ -1,6 +1,6 @@
 #include "engine/render/gl/sky.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -16,7 +16,7 @@ namespace {
 // A triangle covering the screen from the vertex index alone, at the far plane. The view
 // ray's direction, scaled to a unit step forward, is affine across the screen, so each
 // corner's is given and interpolated, leaving the fragments only a normalisation.
-const char* const kSkyVertex = R"(#version 330 core
+const char* const kSkyVertex = R"(
 uniform vec3 uCorner[3];
 out vec3 vDir;
 void main() {
@@ -26,7 +26,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+const char* const kSkyFragment = R"(
 in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;

@@ -5,7 +5,7 @@
 // alpha, rows bottom first; the caller tints it. Needs a current GL context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <map>
 #include <string>

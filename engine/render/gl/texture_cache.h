@@ -4,7 +4,7 @@
 // filtered linearly. Needs a current GL context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <memory>
 #include <unordered_map>
