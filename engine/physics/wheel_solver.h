@@ -3,9 +3,10 @@
 // of each correcting the whole body. Internal to engine/physics.
 #pragma once
 
-#include <LinearMath/btTransform.h>
-
 #include <vector>
+
+// Declared only, so that the world's header (which holds a solver) shows no Bullet header.
+class btTransform;
 
 namespace zep {
 
