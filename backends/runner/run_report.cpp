@@ -90,7 +90,7 @@ json runReport(App& app) {
 
   json statics = json::object();
   for (const StaticDesc& s : StaticRegistry::all())
-    statics[s.name] = writeFieldValue(s.address, *s.type);
+    if (s.type) statics[s.name] = writeFieldValue(s.address, *s.type);
   r["statics"] = std::move(statics);
 
   r["log"] = app.log().lines();

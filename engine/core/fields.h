@@ -267,8 +267,8 @@ const FieldType& fieldTypeOf() {
 
 // Component-level reference to a static field of the game that lives for one app run.
 struct StaticDesc {
-  std::string name;  // "Class.field"
-  const FieldType* type = nullptr;
+  std::string name;                 // "Class.field"
+  const FieldType* type = nullptr;  // nullptr: not in the report (addUnreported)
   void* address = nullptr;
   std::function<void()> reset;  // back to the value it had when the program started
 };
@@ -281,6 +281,16 @@ class StaticRegistry {
     StaticDesc d;
     d.name = std::move(name);
     d.type = &fieldTypeOf<M>();
+    d.address = address;
+    d.reset = [address, initial = *address] { *address = initial; };
+    all().push_back(std::move(d));
+    return true;
+  }
+  // A value the report cannot show (a pointer to a service): reset per App all the same.
+  template <class M>
+  static bool addUnreported(std::string name, M* address) {
+    StaticDesc d;
+    d.name = std::move(name);
     d.address = address;
     d.reset = [address, initial = *address] { *address = initial; };
     all().push_back(std::move(d));

@@ -1,6 +1,5 @@
 #include "game/ads/debe.h"
 
-#include <random>
 #include <vector>
 
 #include "engine/app/app.h"
@@ -20,13 +19,13 @@ ZEP_REGISTER(debe, "debe") {
 }
 
 int debe::goster = 1;
+ZEP_STATIC_NAMED("debe.goster", &debe::goster);
 
-std::string debe::URLAntiCacheRandomizer(std::string_view address) {
-  // Seeded from the system so a fresh run never repeats the last run's queries.
-  static std::mt19937 engine{std::random_device{}()};
-  std::uniform_int_distribution<int> half(1000000, 7999999);
-  const int first = half(engine);
-  const int second = half(engine);
+std::string debe::URLAntiCacheRandomizer(std::string_view address, zep::Random& random) {
+  // The App's random source: --seed governs it, so a scripted run asks for the same
+  // address every time.
+  const int first = random.range(1000000, 8000000);
+  const int second = random.range(1000000, 8000000);
   return std::string(address) + "?p=" + std::to_string(first) + std::to_string(second);
 }
 
@@ -70,7 +69,8 @@ zep::Routine debe::feed() {
   // Every comma splits, nothing is trimmed and empty fields stay; only the four fields the
   // feed has are kept, split on the web worker.
   auto request = web.getFields(
-      URLAntiCacheRandomizer(settings.promotionServer + std::string(kFeedPath)), ',', 4);
+      URLAntiCacheRandomizer(settings.promotionServer + std::string(kFeedPath), app().random()),
+      ',', 4);
   while (!request->done()) co_await zep::NextFrame();
   if (!request->error().empty()) {
     object().setActive(false);

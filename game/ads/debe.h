@@ -19,6 +19,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/texture.h"
+#include "engine/math/random.h"
 #include "engine/ui/ui_image.h"
 
 namespace game::ads {
@@ -43,7 +44,7 @@ class debe : public zep::Behaviour {
   static int goster;
 
   // The address with "?p=" and two random numbers of 1000000..7999999 appended.
-  static std::string URLAntiCacheRandomizer(std::string_view address);
+  static std::string URLAntiCacheRandomizer(std::string_view address, zep::Random& random);
 
   void start() override;
   void update() override;

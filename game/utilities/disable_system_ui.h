@@ -31,6 +31,9 @@ class DisableSystemUI {
 
  private:
   static inline zep::AndroidBridge* bridge_ = nullptr;  // the bridge Run calls through
+  // Registers the kept objects and the bridge for the per-App reset (the objects by id).
+  static bool registerRunState();
+  static inline const bool registered_ = registerRunState();
 };
 
 }  // namespace game::utilities
