@@ -15,6 +15,9 @@ void SpeedChase::lateUpdate() {
   zep::Transform& self = transform();
   const zep::Transform& aim = target->transform();
   const glm::vec3 aimAt = aim.position();
+  // Read before anything moves: without its body the step stops here (the reference logs
+  // itself) and leaves the springs as they were.
+  const float speed = parentRigidbody->speed();
 
   wantedHeight = aimAt.y + height;
   currentHeight = self.position().y;
@@ -25,8 +28,8 @@ void SpeedChase::lateUpdate() {
   currentHeight = zep::lerp(currentHeight, wantedHeight, heightDamping * dt);
   wantedPosition = {aimAt.x, currentHeight, aimAt.z};
   // The distance goes through the heading's spring too, wrap-around included.
-  usedDistance = springAngle(usedDistance, distance + parentRigidbody->speed() * distanceMultiplier,
-                             zVelocity, distanceSnapTime, dt);
+  usedDistance = springAngle(usedDistance, distance + speed * distanceMultiplier, zVelocity,
+                             distanceSnapTime, dt);
   wantedPosition += pitchYaw(0, currentRotationAngle) * glm::vec3(0, 0, -usedDistance);
   self.setPosition(wantedPosition);
   self.lookAt(aimAt + lookAtVector);

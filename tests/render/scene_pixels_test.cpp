@@ -158,8 +158,9 @@ TEST(MaterialPixels, AScrolledTextureIsDrawnMoved) {
   EXPECT_EQ(r1.r > r1.b, l0.r > l0.b);
 }
 
-// A screen picture stretched over the screen shows its own edge rows at the screen's edges:
-// pictures are not wrapped, so the top edge does not pick up the bottom row's colour.
+// A screen picture stretched over the screen shows its own edge rows at the screen's edges,
+// the right way up (a picture's rows run bottom to top, so its first row is the bottom
+// one): pictures are not wrapped, so the top edge does not pick up the bottom row's colour.
 TEST(ScreenPicturePixels, AStretchedPictureKeepsItsEdgesPure) {
   REQUIRE_DISPLAY();
   RenderFixture f(200, 200);
@@ -174,9 +175,8 @@ TEST(ScreenPicturePixels, AStretchedPictureKeepsItsEdgesPure) {
   image.setPixelInset({0, 0, 200, 200});
   f.frames(1);
   const Rgb top = f.at(100, 199), bottom = f.at(100, 0);
-  EXPECT_TRUE(near(top, top.r > top.b ? Rgb{255, 0, 0} : Rgb{0, 0, 255}, 3));
-  EXPECT_TRUE(near(bottom, bottom.r > bottom.b ? Rgb{255, 0, 0} : Rgb{0, 0, 255}, 3));
-  EXPECT_NE(top.r > top.b, bottom.r > bottom.b);
+  EXPECT_TRUE(near(bottom, Rgb{255, 0, 0}, 3)) << "bottom";
+  EXPECT_TRUE(near(top, Rgb{0, 0, 255}, 3)) << "top";
 }
 
 // A box over the ground, the light straight above: the ground under the box is in its

@@ -185,3 +185,22 @@ TEST(RigidBody, ManyCollidersOnOneObjectBuildInLinearTime) {
 }
 
 }  // namespace
+
+// Two touching colliders grip with the product of their frictions: a box of 0.2 sliding on
+// ground of 0.5 slows at 0.1 g (the larger alone would be 0.5 g, the smaller 0.2 g) — also
+// when its body has colliders of other materials (a 0.9 one on top, off the ground), whose
+// contacts take each touching collider's own values.
+TEST(RigidBody, SlidingFrictionIsTheProductOfBothColliders) {
+  for (const bool mixed : {false, true}) {
+    SCOPED_TRACE(mixed ? "mixed materials" : "one material");
+    World w;
+    w.ground().friction = 0.5f;
+    auto& box = w.body("Box", {0, 0.5f, 0}, {1, 1, 1});
+    box.object().getComponent<zep::BoxCollider>()->friction = 0.2f;
+    if (mixed) w.box("Top", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, false, &box.object()).friction = 0.9f;
+    w.steps(10);  // settled on the ground
+    box.setVelocity({4, 0, 0});
+    w.steps(25);  // half a second
+    EXPECT_NEAR(box.velocity().x, 4 - 0.1f * 9.81f * 0.5f, 0.15f);
+  }
+}

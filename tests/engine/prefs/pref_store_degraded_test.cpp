@@ -263,3 +263,30 @@ TEST_F(DegradedStore, TheAppRetriesWaitingChangesEveryFewFrames) {
 }
 
 }  // namespace
+
+// While the file stays locked the store tries again after 1, 2, 4 … frames, at most 32:
+// after the failed write, tries fall on ticks 2, 5, 10, 19, 36, 69, 102 …, so a lock let
+// go of after a number of ticks is noticed exactly at the next of them.
+TEST_F(DegradedStore, RetriesBackOffByDoublingUpTo32Frames) {
+  struct Case {
+    int heldTicks, ticksToLand;
+  };
+  for (const Case c : {Case{40, 29}, Case{80, 22}}) {
+    SCOPED_TRACE(c.heldTicks);
+    writeProgress();
+    zep::test::LockHolder other(path_);
+    ASSERT_TRUE(other.held());
+    zep::Log log;
+    auto store = zep::PrefStore::open(path_, log);
+    ASSERT_FALSE(store->setString("level5", "unlocked"));
+    for (int i = 0; i < c.heldTicks; ++i) store->tick();
+    ASSERT_EQ(store->waitingChanges(), 1u);
+    other.release();
+    int ticks = 0;
+    while (store->waitingChanges() > 0 && ticks < 100) {
+      store->tick();
+      ++ticks;
+    }
+    EXPECT_EQ(ticks, c.ticksToLand);
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "engine/math/euler.h"
 #include "engine/physics/rigid_body.h"
@@ -139,9 +140,18 @@ TEST(SpeedChase, TheHeadingSpringFollowsATurnAndAMissingBodyStopsTheStep) {
 
   r.chase->parentRigidbody.reset(nullptr);
   const glm::vec3 before = r.cam->transform().position();
-  r.truck->transform().setPosition({50, 1, 50});
+  auto state = [&] {
+    const SmoothFollow2& c = *r.chase;
+    return std::vector<float>{c.wantedHeight,         c.currentHeight,   c.wantedRotationAngle,
+                              c.currentRotationAngle, c.yVelocity,       c.zVelocity,
+                              c.usedDistance,         c.wantedPosition.x};
+  };
+  const std::vector<float> held = state();
+  r.truck->transform().setPosition({50, 4, 50});
+  r.truck->transform().setEulerAngles({0, 180, 0});
   h.frame(3);
   expectNear(r.cam->transform().position(), before, 0);
+  EXPECT_EQ(state(), held) << "the step does nothing, its springs included";
   size_t lines = 0;
   for (const auto& line : h.log().lines())
     if (line.find("SmoothFollow2") != std::string::npos) ++lines;
