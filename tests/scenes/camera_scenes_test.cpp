@@ -106,8 +106,9 @@ TEST(SceneCameras, TheTruckStaysOnScreenThroughADriveAtFullThrottle) {
       if (!m.h.object("Controls").activeSelf() || truck.transform().position().z > 180) break;
       const glm::vec3 s = onScreen(m, truck);
       ASSERT_TRUE(inside(s, m.h.width, m.h.height)) << "frame " << f << ": " << s.x << "," << s.y;
-      if (trailer)
+      if (trailer) {
         ASSERT_TRUE(inside(onScreen(m, *trailer), m.h.width, m.h.height)) << "frame " << f;
+      }
       top = std::max(top, truck.getComponent<zep::RigidBody>()->speed());
     }
     RecordProperty(std::string("top_speed_") + d.scene, std::to_string(top));
@@ -186,7 +187,9 @@ TEST(SceneCameras, TheRunnersReportsShowTheTruckInFrontOfTheChaseCameraAlongTheD
     const glm::vec3 truck = vec3(r.object("Truck")["position"]);
     const glm::vec3 s = view.worldToScreenPoint(truck, 1280, 720);
     EXPECT_TRUE(inside(s, 1280, 720)) << s.x << "," << s.y << "," << s.z;
-    if (frames == 1150) EXPECT_GT(truck.z, 70) << "the drive reached the goal";
+    if (frames == 1150) {
+      EXPECT_GT(truck.z, 70) << "the drive reached the goal";
+    }
   }
 }
 

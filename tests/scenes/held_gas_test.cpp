@@ -108,7 +108,9 @@ TEST_P(HeldGasLevel, FlooredInAnyDirectionTheTruckStaysInsideTheWorld) {
     t.place(yaw, {start.x, start.z});
     const HeldGas::Run r = t.drive(25);
     // (A run the loads' fall has ended leaves the truck where it was.)
-    if (r.result.empty()) EXPECT_GT(glm::length(r.max - r.min), 10.0f) << "it hardly moved";
+    if (r.result.empty()) {
+      EXPECT_GT(glm::length(r.max - r.min), 10.0f) << "it hardly moved";
+    }
     EXPECT_GT(r.lowest, ground.low) << "the truck fell";
     EXPECT_GT(r.min.x, ground.x0);
     EXPECT_LT(r.max.x, ground.x1);

@@ -65,7 +65,9 @@ struct Driver {
     animator->leftHand = leftHandBone;
     animator->leftLowerArm = leftHandBone->parent();
     animator->leftUpperArm = leftHandBone->parent()->parent();
-    animator->parameters = {{"rightOpen"}, {"leftOpen"}};
+    animator->parameters.resize(2);
+    animator->parameters[0].name = "rightOpen";
+    animator->parameters[1].name = "leftOpen";
     driver = &body.addComponent<hands>();
     driver->arabakontrol = car;
     driver->rightIkTarget = right[0];

@@ -68,7 +68,7 @@ TEST(ImmediateHome, ButtonsFollowTheScreenAndEachOpensItsPlace) {
 }
 
 TEST(ImmediateHome, FontSizeDropsTheFraction) {
-  for (const auto [W, font] : {std::pair{800, 25}, {1280, 40}, {1000, 31}}) {
+  for (const auto& [W, font] : {std::pair{800, 25}, {1280, 40}, {1000, 31}}) {
     zep::test::Harness h;
     h.width = W;
     h.app().createObject("Home").addComponent<immediate::anasayfa>();
@@ -205,7 +205,7 @@ TEST(BackButtons, BackToTheLevelMapByTouchOrClick) {
 }
 
 TEST(PhoneMenu, MoreThan350PixelsHighChoosesTheLargeLayout) {
-  for (const auto [H, large] : {std::pair{350, false}, {351, true}}) {
+  for (const auto& [H, large] : {std::pair{350, false}, {351, true}}) {
     zep::test::Harness h;
     h.height = H;
     auto& big = h.app().createObject("Large");
