@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "engine/core/time.h"
 #include "engine/physics/contact_events.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/wheel_solver.h"
@@ -49,7 +50,7 @@ class PhysicsWorld : public System {
  public:
   static constexpr int kLayerCount = 32;
   static constexpr std::uint32_t kAllLayers = 0xffffffffu;
-  static constexpr float kStep = 0.02f;
+  static constexpr float kStep = Time::kFixedStep;  // one step per fixed step of the clock
 
   explicit PhysicsWorld(World& app);
   ~PhysicsWorld() override;
