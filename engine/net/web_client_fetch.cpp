@@ -50,6 +50,13 @@ std::shared_ptr<WebRequest> WebClient::get(std::string url, const WebLimits& lim
 std::shared_ptr<WebRequest> WebClient::getImage(std::string url, const WebLimits& limits) {
   return start(WebRequest::Kind::Image, std::move(url), limits);
 }
+std::shared_ptr<WebRequest> WebClient::getFields(std::string url, char separator,
+                                                 std::size_t maxFields, const WebLimits& limits) {
+  return start(WebRequest::Kind::Fields, std::move(url), limits, [&](WebRequest& q) {
+    q.separator_ = separator;
+    q.maxFields_ = std::max<std::size_t>(1, maxFields);
+  });
+}
 std::shared_ptr<WebRequest> WebClient::probe(std::string url, long timeoutMs) {
   WebLimits limits;
   limits.connectTimeoutMs = timeoutMs;
@@ -58,11 +65,13 @@ std::shared_ptr<WebRequest> WebClient::probe(std::string url, long timeoutMs) {
 }
 
 std::shared_ptr<WebRequest> WebClient::start(WebRequest::Kind kind, std::string url,
-                                             const WebLimits& limits) {
+                                             const WebLimits& limits,
+                                             const std::function<void(WebRequest&)>& setUp) {
   auto r = std::make_shared<WebRequest>();
   r->kind_ = kind;
   r->url_ = std::move(url);
   r->limits_ = limits;
+  if (setUp) setUp(*r);
   const bool web = r->url_.rfind("http://", 0) == 0 || r->url_.rfind("https://", 0) == 0;
   if (!web || (loopbackOnly_ && !isLoopbackUrl(r->url_))) {
     r->error_ = web ? "Offline: only loopback addresses are fetched in this run"
@@ -87,6 +96,17 @@ std::shared_ptr<WebRequest> WebClient::start(WebRequest::Kind kind, std::string 
       q.error_ = "Body larger than " + std::to_string(q.limits_.maxBodyBytes) + " bytes";
     } else if (q.kind_ == WebRequest::Kind::Text) {
       q.body_.assign(handle->data, bytes);
+    } else if (q.kind_ == WebRequest::Kind::Fields) {
+      // Only as far as the fields wanted: the rest of a body of commas is never looked at.
+      q.fields_.assign(1, std::string());
+      for (const char c : std::string_view(handle->data, bytes)) {
+        if (c != q.separator_)
+          q.fields_.back() += c;
+        else if (q.fields_.size() == q.maxFields_)
+          break;
+        else
+          q.fields_.emplace_back();
+      }
     } else if (q.kind_ == WebRequest::Kind::Image) {
       auto image = std::make_shared<Image>();
       std::string why;
