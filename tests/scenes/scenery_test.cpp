@@ -1,7 +1,7 @@
 // The scenery the level writer places from the scenery kit is for the eye only: in every
-// level that has it, the road's paint, the roadside, the horizon and the task's paint
-// (bay, goal arch or zone) hold renderers and no collider, so no scenery can stop the
-// truck, catch a load or change a task.
+// level, hand-written or generated, the road's paint, the roadside, the horizon and the
+// task's paint (bay, goal arch or zone) hold renderers and no collider, so no scenery can
+// stop the truck, catch a load or change a task.
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
@@ -11,7 +11,7 @@
 namespace {
 
 TEST(LevelScenery, IsDrawnAndHasNoColliders) {
-  for (int n = 5; n <= 21; ++n) {
+  for (int n = 1; n <= 21; ++n) {
     const std::string level = "level_" + std::to_string(n);
     SCOPED_TRACE(level);
     scenes_test::ContentHarness m(level);
