@@ -243,7 +243,9 @@ void WebClient::run() {
       return;
     }
     for (auto& r : fresh) {
-      auto* t = new Transfer{r, curl_easy_init()};
+      auto* t = new Transfer;
+      t->request = r;
+      t->easy = curl_easy_init();
       t->at = r->url_;
       CURL* e = t->easy;
       curl_easy_setopt(e, CURLOPT_URL, r->url_.c_str());
