@@ -17,16 +17,8 @@
 namespace zep {
 
 int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
-  if (!checkInputOptions(o, err)) return 2;
   InputScript script;
-  if (!o.inputPath.empty()) {
-    try {
-      script = InputScript::load(o.inputPath);
-    } catch (const ScriptError& e) {
-      err << "zepholt: " << (e.line() > 0 ? o.inputPath + ": " : std::string()) << e.what() << "\n";
-      return 2;
-    }
-  }
+  if (!loadRunInput(o, script, err)) return 2;
 
   AppConfig config;
   config.prefsPath = o.prefsPath;
@@ -40,9 +32,7 @@ int runHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   RunLog log;
   if (!log.open(app, o.logPath, err)) return 2;
 
-  if (o.seed) app.random().reseed(*o.seed);
-  for (const auto& [key, value] : o.prefStrings) app.prefs().setString(key, value);
-  for (const auto& [key, value] : o.prefInts) app.prefs().setInt(key, value);
+  applyStartOptions(app, o);
 
   // Named here so that the linker keeps the probe (and its registration) in every program
   // that runs scripts: scenes name it only as data.

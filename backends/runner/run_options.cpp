@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "backends/runner/input_script.h"
 #include "engine/app/app.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -115,6 +116,24 @@ int framesToRun(const RunOptions& o, int scriptLastFrame) {
   }
   if (o.inputSource) return kSourceFrameLimit;
   return std::max(1, scriptLastFrame + 1);
+}
+
+bool loadRunInput(const RunOptions& o, InputScript& script, std::ostream& err) {
+  if (!checkInputOptions(o, err)) return false;
+  if (o.inputPath.empty()) return true;
+  try {
+    script = InputScript::load(o.inputPath);
+  } catch (const ScriptError& e) {
+    err << "zepholt: " << (e.line() > 0 ? o.inputPath + ": " : std::string()) << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+void applyStartOptions(App& app, const RunOptions& o) {
+  if (o.seed) app.random().reseed(*o.seed);
+  for (const auto& [key, value] : o.prefStrings) app.prefs().setString(key, value);
+  for (const auto& [key, value] : o.prefInts) app.prefs().setInt(key, value);
 }
 
 }  // namespace zep

@@ -84,6 +84,14 @@ std::optional<glm::vec2> elementCentre(App& app, std::string_view path, int widt
 // frame time that is not a positive number; an input source beside a script).
 bool checkInputOptions(const RunOptions& options, std::ostream& err);
 
+class InputScript;
+// The input options checked and the --input script read into `script` (left empty without
+// one): false with one message on `err` when either fails.
+bool loadRunInput(const RunOptions& options, InputScript& script, std::ostream& err);
+// What the command line sets before the first frame: the random seed and the preference
+// records.
+void applyStartOptions(App& app, const RunOptions& options);
+
 // How many frames a run plays (at least one; for an input source, at most).
 int framesToRun(const RunOptions& options, int scriptLastFrame);
 

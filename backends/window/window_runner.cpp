@@ -118,16 +118,8 @@ struct DisplayWatch {
 
 int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   const RunOptions& o = wo.run;
-  if (!checkInputOptions(o, err)) return 2;
   InputScript script;
-  if (!o.inputPath.empty()) {
-    try {
-      script = InputScript::load(o.inputPath);
-    } catch (const ScriptError& e) {
-      err << "zepholt: " << (e.line() > 0 ? o.inputPath + ": " : std::string()) << e.what() << "\n";
-      return 2;
-    }
-  }
+  if (!loadRunInput(o, script, err)) return 2;
 
   // SDL's own handlers would turn the signals into a quit event only while events are
   // polled; ours stop the loop at the next frame whatever it is doing.
@@ -171,9 +163,7 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   // Played in real time: a slow advert folder may delay an advert, never a frame.
   if (HouseAdNetwork* house = app.system<Ads>().houseNetwork())
     house->settings().waitForDueLoads = false;
-  if (o.seed) app.random().reseed(*o.seed);
-  for (const auto& [key, value] : o.prefStrings) app.prefs().setString(key, value);
-  for (const auto& [key, value] : o.prefInts) app.prefs().setInt(key, value);
+  applyStartOptions(app, o);
 
   std::string bindingReport;
   Bindings bindings = Bindings::load(

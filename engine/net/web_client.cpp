@@ -83,27 +83,6 @@ WebClient::~WebClient() {
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-std::shared_ptr<WebRequest> WebClient::get(std::string url, const WebLimits& limits) {
-  return start(WebRequest::Kind::Text, std::move(url), limits);
-}
-std::shared_ptr<WebRequest> WebClient::getImage(std::string url, const WebLimits& limits) {
-  return start(WebRequest::Kind::Image, std::move(url), limits);
-}
-std::shared_ptr<WebRequest> WebClient::getFields(std::string url, char separator,
-                                                 std::size_t maxFields, const WebLimits& limits) {
-  auto r = start(WebRequest::Kind::Fields, std::move(url), limits, [&](WebRequest& q) {
-    q.separator_ = separator;
-    q.maxFields_ = std::max<std::size_t>(1, maxFields);
-  });
-  return r;
-}
-std::shared_ptr<WebRequest> WebClient::probe(std::string url, long timeoutMs) {
-  WebLimits limits;
-  limits.connectTimeoutMs = timeoutMs;
-  limits.totalTimeoutMs = timeoutMs;
-  return start(WebRequest::Kind::Probe, std::move(url), limits);
-}
-
 std::shared_ptr<WebRequest> WebClient::start(WebRequest::Kind kind, std::string url,
                                              const WebLimits& limits,
                                              const std::function<void(WebRequest&)>& setUp) {

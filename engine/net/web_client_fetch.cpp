@@ -44,26 +44,6 @@ WebClient::~WebClient() {
   live.clear();
 }
 
-std::shared_ptr<WebRequest> WebClient::get(std::string url, const WebLimits& limits) {
-  return start(WebRequest::Kind::Text, std::move(url), limits);
-}
-std::shared_ptr<WebRequest> WebClient::getImage(std::string url, const WebLimits& limits) {
-  return start(WebRequest::Kind::Image, std::move(url), limits);
-}
-std::shared_ptr<WebRequest> WebClient::getFields(std::string url, char separator,
-                                                 std::size_t maxFields, const WebLimits& limits) {
-  return start(WebRequest::Kind::Fields, std::move(url), limits, [&](WebRequest& q) {
-    q.separator_ = separator;
-    q.maxFields_ = std::max<std::size_t>(1, maxFields);
-  });
-}
-std::shared_ptr<WebRequest> WebClient::probe(std::string url, long timeoutMs) {
-  WebLimits limits;
-  limits.connectTimeoutMs = timeoutMs;
-  limits.totalTimeoutMs = timeoutMs;
-  return start(WebRequest::Kind::Probe, std::move(url), limits);
-}
-
 std::shared_ptr<WebRequest> WebClient::start(WebRequest::Kind kind, std::string url,
                                              const WebLimits& limits,
                                              const std::function<void(WebRequest&)>& setUp) {
@@ -74,8 +54,8 @@ std::shared_ptr<WebRequest> WebClient::start(WebRequest::Kind kind, std::string 
   if (setUp) setUp(*r);
   const bool web = r->url_.rfind("http://", 0) == 0 || r->url_.rfind("https://", 0) == 0;
   if (!web || (loopbackOnly_ && !isLoopbackUrl(r->url_))) {
-    r->error_ = web ? "Offline: only loopback addresses are fetched in this run"
-                    : "Unsupported protocol";
+    r->error_ =
+        web ? "Offline: only loopback addresses are fetched in this run" : "Unsupported protocol";
     r->done_.store(true, std::memory_order_release);
     return r;
   }

@@ -39,6 +39,17 @@ std::string garbage(size_t n) {
   return s;
 }
 
+// A store of 400 records cut to half its length: a file SQLite can open but not read whole.
+void writeTruncatedStore(const std::string& path) {
+  {
+    zep::Log quiet;
+    auto store = zep::PrefStore::open(path, quiet);
+    for (int i = 0; i < 400; ++i)
+      store->setString("level" + std::to_string(i), std::string(200, 'x'));
+  }
+  fs::resize_file(path, fs::file_size(path) / 2);
+}
+
 class PrefStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -207,25 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         BadFile{"DamagedFileWithJunkWal",
                 [](const std::string& path) {
-                  {
-                    zep::Log quiet;
-                    auto store = zep::PrefStore::open(path, quiet);
-                    for (int i = 0; i < 400; ++i)
-                      store->setString("level" + std::to_string(i), std::string(200, 'x'));
-                  }
-                  fs::resize_file(path, fs::file_size(path) / 2);
+                  writeTruncatedStore(path);
                   writeFile(path + "-wal", garbage(800));
                 }},
-        BadFile{"TruncatedDatabase",
-                [](const std::string& path) {
-                  {
-                    zep::Log quiet;
-                    auto store = zep::PrefStore::open(path, quiet);
-                    for (int i = 0; i < 400; ++i)
-                      store->setString("level" + std::to_string(i), std::string(200, 'x'));
-                  }
-                  fs::resize_file(path, fs::file_size(path) / 2);
-                }},
+        BadFile{"TruncatedDatabase", [](const std::string& path) { writeTruncatedStore(path); }},
         BadFile{"DatabaseWithAnotherTable",
                 [](const std::string& path) {
                   writeForeignDb(path, "CREATE TABLE scores(name TEXT, points INT)");
