@@ -228,8 +228,7 @@ struct OurLevel {
   }
 
   // riding: whether resting loads ride their bed (our default) or are solved every step.
-  explicit OurLevel(int loads = kLevelLoads, bool riding = true,
-                    Course course = Course::Straight) {
+  explicit OurLevel(int loads = kLevelLoads, bool riding = true, Course course = Course::Straight) {
     input.deltaTime = kStep;
     app.system<zep::PhysicsWorld>().setRidingLoads(riding);
     box("Terrain", {0, -0.5f, 900}, {400, 1, 2000});
@@ -281,7 +280,9 @@ struct OurLevel {
     loadSteps += static_cast<long>(cargo.size());
   }
   // The share of the loads' steps spent riding, in %.
-  double ridingShare() const { return loadSteps ? 100.0 * double(ridingSteps) / double(loadSteps) : 0; }
+  double ridingShare() const {
+    return loadSteps ? 100.0 * double(ridingSteps) / double(loadSteps) : 0;
+  }
   int loadsOnBed() const {
     int n = 0;
     for (const zep::RigidBody* c : cargo)
@@ -290,7 +291,8 @@ struct OurLevel {
   }
   // Down the road on the straight; along the truck's own path on the circle.
   float distance() const {
-    if (hold->driver.course == Course::Straight) return truck->transform().position().z - kTruckAt.z;
+    if (hold->driver.course == Course::Straight)
+      return truck->transform().position().z - kTruckAt.z;
     return hold->odometer;
   }
 };
@@ -400,9 +402,9 @@ struct PlainLevel {
     const btTransform& t = truckBody->getWorldTransform();
     const btVector3 forward = t.getBasis().getColumn(2);
     const btVector3& p = t.getOrigin();
-    const float steer = driver.steer(float(p.x()), float(p.z()), float(forward.x()),
-                                     float(forward.z())) *
-                        SIMD_RADS_PER_DEG;
+    const float steer =
+        driver.steer(float(p.x()), float(p.z()), float(forward.x()), float(forward.z())) *
+        SIMD_RADS_PER_DEG;
     for (int i = 0; i < 2; ++i) truck->setSteeringValue(steer, i);
     for (int i = 2; i < 4; ++i) truck->applyEngineForce(driver.torque(v) / kWheelRadius, i);
     ++driver.step;
@@ -478,8 +480,8 @@ inline std::string mismatch(int loads, Course course, const Side& ours, const Si
   std::string why;
   const auto counts = [&] {
     return "loads on the bed: ours " + std::to_string(ours.onBed) + ", solved " +
-           std::to_string(solved.onBed) + ", plain Bullet " + std::to_string(plain.onBed) +
-           " of " + std::to_string(loads) + "; ";
+           std::to_string(solved.onBed) + ", plain Bullet " + std::to_string(plain.onBed) + " of " +
+           std::to_string(loads) + "; ";
   };
   if (ours.onBed != solved.onBed ||
       (course == Course::Straight && (ours.onBed != loads || plain.onBed != loads)))
@@ -511,8 +513,12 @@ inline Comparison compare(int loads, int runs, Course course = Course::Straight,
     for (int chunk = 0; chunk < timedSteps_ / kTurn; ++chunk) {
       // Each world goes first in turn, so that none always follows the same one.
       switch (chunk % 3) {
-        case 0: timedSteps(*a, kTurn, sa), timedSteps(*s, kTurn, ss), timedSteps(*b, kTurn, sb); break;
-        case 1: timedSteps(*s, kTurn, ss), timedSteps(*b, kTurn, sb), timedSteps(*a, kTurn, sa); break;
+        case 0:
+          timedSteps(*a, kTurn, sa), timedSteps(*s, kTurn, ss), timedSteps(*b, kTurn, sb);
+          break;
+        case 1:
+          timedSteps(*s, kTurn, ss), timedSteps(*b, kTurn, sb), timedSteps(*a, kTurn, sa);
+          break;
         default: timedSteps(*b, kTurn, sb), timedSteps(*a, kTurn, sa), timedSteps(*s, kTurn, ss);
       }
     }

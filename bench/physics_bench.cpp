@@ -78,7 +78,9 @@ void alone(benchmark::State& state, Level& level, const char* name, Course cours
 }
 void BM_Alone(benchmark::State& state, Course course, int mode) {
   const std::string name = std::string(nameOf(course)) + ", " +
-                           (mode == 0 ? "ours" : mode == 1 ? "every load solved" : "plain Bullet");
+                           (mode == 0   ? "ours"
+                            : mode == 1 ? "every load solved"
+                                        : "plain Bullet");
   for (auto _ : state) {
     if (mode < 2) {
       bench::OurLevel level(bench::kLevelLoads, mode == 0, course);
@@ -89,12 +91,12 @@ void BM_Alone(benchmark::State& state, Course course, int mode) {
     }
   }
 }
-BENCHMARK_CAPTURE(BM_Alone, Straight/Ours, Course::Straight, 0)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Alone, Straight/Solved, Course::Straight, 1)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Alone, Straight/Plain, Course::Straight, 2)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Alone, Turning/Ours, Course::Turning, 0)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Alone, Turning/Solved, Course::Turning, 1)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Alone, Turning/Plain, Course::Turning, 2)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Straight / Ours, Course::Straight, 0)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Straight / Solved, Course::Straight, 1)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Straight / Plain, Course::Straight, 2)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Turning / Ours, Course::Turning, 0)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Turning / Solved, Course::Turning, 1)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Alone, Turning / Plain, Course::Turning, 2)->Iterations(1);
 
 }  // namespace
 

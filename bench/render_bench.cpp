@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/app/app.h"
 #include "backends/window/sdl_window.h"
+#include "engine/app/app.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/scene_io/scene_loader.h"
 

@@ -165,10 +165,9 @@ void Autopilot::steerRound(size_t from) {
     if (best > 1e8f) continue;
     // The way round replaces this piece: aside before the obstacle, along it, and back.
     const float in = std::max(near - 6.0f, 0.5f), out = std::min(far + 6.0f, len - 0.5f);
-    const std::vector<glm::vec3> round = {p + dir * in + side * step * 0.4f,
-                                          p + dir * std::max(near - 1.0f, in) + side * step,
-                                          p + dir * std::min(far + 1.0f, out) + side * step,
-                                          p + dir * out + side * step * 0.4f};
+    const std::vector<glm::vec3> round = {
+        p + dir * in + side * step * 0.4f, p + dir * std::max(near - 1.0f, in) + side * step,
+        p + dir * std::min(far + 1.0f, out) + side * step, p + dir * out + side * step * 0.4f};
     path_.insert(path_.begin() + static_cast<long>(k + 1), round.begin(), round.end());
     k += round.size();  // the rest of this piece may hold another one
   }
@@ -487,7 +486,8 @@ void Autopilot::pedals(float speed, float target, float dt) {
   // the brake there is a moment off both. So no press hangs on a single frame's timing.
   if (throttleDown && !throttle && throttleHeld_ < hands_.minPedalFrames && !brake) throttle = true;
   // A person's foot stays on the brake a while too (the autopilot's leaves at once).
-  if (hands_.minPedalFrames > kMinPress && brakeDown && !brake && brakeHeld_ < hands_.minPedalFrames)
+  if (hands_.minPedalFrames > kMinPress && brakeDown && !brake &&
+      brakeHeld_ < hands_.minPedalFrames)
     brake = true;
   if (throttle && !throttleDown && sinceBrake_ < kPedalGap) throttle = false;
   if (brake && !brakeDown && sinceThrottle_ < kPedalGap && !atRest) brake = false;
@@ -565,7 +565,8 @@ void Autopilot::steerTo(float wheelAngle, int screenHeight) {
   }
   // The wheel turns with the finger's turn round its centre; the widget's own angle says
   // how far that got (a step across the top or the bottom of the wheel counts short).
-  if (hands_.wheelStep > 0) wheelAngle = std::round(wheelAngle / hands_.wheelStep) * hands_.wheelStep;
+  if (hands_.wheelStep > 0)
+    wheelAngle = std::round(wheelAngle / hands_.wheelStep) * hands_.wheelStep;
   const float error = std::clamp(wheelAngle, -kWheelLimit, kWheelLimit) - course_.wheelAngleNow();
   if (std::abs(error) < 1.0f) return;
   fingerAngle_ += std::clamp(error, -kWheelTurnRate, kWheelTurnRate);

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "backends/runner/finger_pad.h"
-#include "engine/input/input.h"
 #include "backends/runner/run_options.h"
+#include "engine/input/input.h"
 #include "tools/autopilot_course.h"
 
 namespace zep {
@@ -101,8 +101,8 @@ class Autopilot : public InputSource {
   // its kingpin, then the course itself, and into a bay that is backed into.
   enum class Leg { Align, Hitch, Course, BackIn };
   Leg leg_ = Leg::Course;
-  int restFrames_ = 0;         // frames the vehicle has stood at the end of its leg
-  bool wantReverse_ = false;   // the gear asked for is reverse
+  int restFrames_ = 0;          // frames the vehicle has stood at the end of its leg
+  bool wantReverse_ = false;    // the gear asked for is reverse
   Ref<SceneObject> reference_;  // the point of the vehicle that stops at path_'s stop point
 };
 

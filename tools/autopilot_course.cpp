@@ -178,8 +178,10 @@ AutopilotCourse AutopilotCourse::read(App& app) {
           target->name() + "'";
     }
   }
-  if (c.goal == Goal::None) c.summary = "no goal found: a bay, a loading zone or \"WinPoint\"";
-  else if (c.hitch) c.summary = "hitch the trailer, then " + c.summary;
+  if (c.goal == Goal::None)
+    c.summary = "no goal found: a bay, a loading zone or \"WinPoint\"";
+  else if (c.hitch)
+    c.summary = "hitch the trailer, then " + c.summary;
   return c;
 }
 

@@ -18,8 +18,8 @@
 // holds are handles, so a part destroyed while the course is in use reads as missing.
 #pragma once
 
-#include <glm/vec3.hpp>
 #include <array>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>

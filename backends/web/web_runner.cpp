@@ -37,7 +37,11 @@ struct Run {
 void stop(Run& run, const std::string& why) {
   emscripten_cancel_main_loop();
   run.backend->stopSound();
-  EM_ASM({ if (Module.onGameEnd) Module.onGameEnd(UTF8ToString($0)); }, why.c_str());
+  EM_ASM(
+      {
+        if (Module.onGameEnd) Module.onGameEnd(UTF8ToString($0));
+      },
+      why.c_str());
 }
 
 void frame(void* arg) {
@@ -85,8 +89,7 @@ int startWeb(const RunOptions& o, std::ostream& err) {
   run->app = std::make_unique<App>(config);
   App& app = *run->app;
   app.setBackend(*run->backend);
-  app.device().setUrlHandler(
-      [b = run->backend.get()](const std::string& url) { b->openUrl(url); });
+  app.device().setUrlHandler([b = run->backend.get()](const std::string& url) { b->openUrl(url); });
   app.system<Web>().client().setLoopbackOnly(false);  // a player's page reaches the web
   if (!run->backend->silentBecause().empty())
     app.log().write("sound: " + run->backend->silentBecause() + "; the game plays silent");

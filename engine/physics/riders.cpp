@@ -267,8 +267,10 @@ void PhysicsWorld::carryRiders(float dt) {
       const btScalar press = std::max(need.dot(n), btScalar(0));
       btVector3 along = need - n * need.dot(n);
       const btScalar most = r.friction * press;
-      if (press == 0) along.setZero();
-      else if (along.length() > most) along *= most / along.length();
+      if (press == 0)
+        along.setZero();
+      else if (along.length() > most)
+        along *= most / along.length();
       const btVector3 slid = own + (g + n * press + along) * dt;
       btTransform moved = pose;
       moved.setOrigin(pose.getOrigin() + (slid - v) * dt);

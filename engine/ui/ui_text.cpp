@@ -51,7 +51,7 @@ Rect UiText::estimatedScreenRect(int screenWidth, int screenHeight) const {
   const glm::vec2 size = estimatedSize(text_, fontSize_);
   const glm::vec2 at = screenPosition(screenWidth, screenHeight);
   const int a = static_cast<int>(anchor_);
-  const float fx = static_cast<float>(a % 3) * 0.5f;        // left, centre, right
+  const float fx = static_cast<float>(a % 3) * 0.5f;         // left, centre, right
   const float fy = 1.0f - static_cast<float>(a / 3) * 0.5f;  // upper, middle, lower
   return {at.x - fx * size.x, at.y - fy * size.y, size.x, size.y};
 }

@@ -64,7 +64,8 @@ void HudLayout::start() {
     for (const auto& child : o.children()) walk(*child);
   };
   for (const auto& root : app().roots()) walk(*root);
-  if (zep::SceneObject* c = app().findPath("CargoCount")) cargoCounter_.reset(c->getComponent<zep::UiText>());
+  if (zep::SceneObject* c = app().findPath("CargoCount"))
+    cargoCounter_.reset(c->getComponent<zep::UiText>());
   results_.reset(app().findPath("Level/Results"));
   countdown_.reset(app().findPath("Countdown"));
 }
@@ -194,7 +195,7 @@ bool HudLayout::placeGauges(int W, int H, float u, std::vector<zep::Rect>& taken
   DashBoard& d = *dashboard_;
   const zep::Image* dial = d.tachoMeter.image();
   const zep::Image* speedo = d.speedoMeter.image();
-  if (!dial || !speedo) return true;  // nothing drawn needs room
+  if (!dial || !speedo) return true;    // nothing drawn needs room
   std::vector<zep::Rect> room = taken;  // kept only when every gauge finds a place
   std::vector<zep::Rect> gauges;
   const float gap = std::max(4.0f, std::round(8.0f * u));
@@ -218,8 +219,8 @@ bool HudLayout::placeGauges(int W, int H, float u, std::vector<zep::Rect>& taken
   const float dimension = size / static_cast<float>(dial->width);
   const float speedoDimension = size / static_cast<float>(speedo->width);
   const float midX = static_cast<float>(W) / 2.0f, midY = topBand + gap + size / 2.0f;
-  const auto tacho = put(size, static_cast<float>(dial->height) * dimension,
-                         {midX - size / 2.0f - gap, midY});
+  const auto tacho =
+      put(size, static_cast<float>(dial->height) * dimension, {midX - size / 2.0f - gap, midY});
   if (!tacho) return false;
   const auto speed = put(size, static_cast<float>(speedo->height) * speedoDimension,
                          {tacho->xMax() + gap + size / 2.0f, tacho->center().y});
@@ -262,7 +263,8 @@ bool HudLayout::placeGauges(int W, int H, float u, std::vector<zep::Rect>& taken
   const int labelFont = std::clamp(static_cast<int>(std::round(28.0f * u)), 12, 28);
   d.gearMonitorStyle.fontSize = labelFont;
   d.digitalSpeedoStyle.fontSize = labelFont;
-  if (bars) d.pedalsMonitorPosition = {bars->x + 34.0f - static_cast<float>(W), fH - bars->y - barHeight};
+  if (bars)
+    d.pedalsMonitorPosition = {bars->x + 34.0f - static_cast<float>(W), fH - bars->y - barHeight};
   if (lights) {
     d.dashboardLightsDocking = DashBoard::Docking::Left;
     d.dashboardLightsDimension = lightsDimension;

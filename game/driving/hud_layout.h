@@ -20,7 +20,6 @@
 
 namespace game::driving {
 
-
 class HudLayout : public zep::Behaviour {
   ZEP_COMPONENT(HudLayout)
  public:
@@ -54,7 +53,7 @@ class HudLayout : public zep::Behaviour {
   zep::Ref<DashBoard> dashboard_;  // the truck's, found when the layout starts
   std::vector<zep::Ref<kontrolmobile>> wheels_;
   zep::Ref<zep::UiText> cargoCounter_;
-  zep::Ref<zep::SceneObject> results_;   // the results panel, never in the way of driving
+  zep::Ref<zep::SceneObject> results_;    // the results panel, never in the way of driving
   zep::Ref<zep::SceneObject> countdown_;  // the parking countdown in the screen's centre
   Signature last_;
   std::vector<zep::Rect> placed_;

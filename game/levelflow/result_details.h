@@ -17,8 +17,8 @@ class ResultDetails : public zep::Behaviour {
   ZEP_COMPONENT(ResultDetails)
  public:
   zep::Ref<LevelManager> levelManager;
-  zep::Ref<zep::UiText> label;     // on the results panel
-  zep::Ref<zep::UiImage> stars;    // a win puts up its stars picture
+  zep::Ref<zep::UiText> label;   // on the results panel
+  zep::Ref<zep::UiImage> stars;  // a win puts up its stars picture
 
   static std::string bestKey(int level) { return "level" + std::to_string(level) + "best"; }
 

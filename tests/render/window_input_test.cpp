@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "engine/app/app.h"
 #include "backends/runner/input_script.h"
 #include "backends/window/event_translator.h"
+#include "engine/app/app.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "support/harness.h"

@@ -114,9 +114,10 @@ TEST(HumanDriver, ParksWithSlowHandsAndCoarseSteps) {
   EXPECT_GE(first, zep::HumanDriver::kReactionFrames);
   EXPECT_GE(shortest, zep::HumanDriver::kReactionFrames);
   EXPECT_LT(shortest, 1 << 30) << "no pedal was let go";
-  const float wheel = r.field("Controls/Angle", "UiText", "text").is_string()
-                          ? std::stof(r.field("Controls/Angle", "UiText", "text").get<std::string>())
-                          : 0.0f;
+  const float wheel =
+      r.field("Controls/Angle", "UiText", "text").is_string()
+          ? std::stof(r.field("Controls/Angle", "UiText", "text").get<std::string>())
+          : 0.0f;
   EXPECT_NEAR(std::remainder(wheel, 60.0f), 0.0f, 1.5f) << wheel;
 }
 

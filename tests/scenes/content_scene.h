@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app.h"
 #include "backends/headless/headless_runner.h"
+#include "engine/app/app.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"

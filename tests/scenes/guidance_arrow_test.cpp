@@ -1,10 +1,11 @@
 // The guidance arrow: in a level whose bay lies off to the right of the first view, the
 // arrow stands at the right of the screen pointing right with the distance to the bay, clear
 // of every control; once the bay is in view it goes.
+#include "game/goals/guidance_arrow.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
-#include "game/goals/guidance_arrow.h"
 #include "scenes/touch_targets.h"
 
 namespace {
@@ -26,9 +27,8 @@ TEST(GuidanceArrow, PointsAtTheBayWhileItIsOffScreenAndGoesOnceItIsInView) {
     EXPECT_EQ(distance.substr(distance.size() - 2), " m");
     EXPECT_GT(std::stoi(distance), 10);
     const zep::Rect drawn = fromGui(arrow.arrowRect, s.H);
-    for (const char* c : {"Controls/Gas", "Controls/Brake", "Controls/Handbrake",
-                          "Controls/GearUp", "Controls/GearDown", "Level/PauseButton",
-                          "Level/CameraButton"})
+    for (const char* c : {"Controls/Gas", "Controls/Brake", "Controls/Handbrake", "Controls/GearUp",
+                          "Controls/GearDown", "Level/PauseButton", "Level/CameraButton"})
       EXPECT_FALSE(overlap(drawn, m.image(c).screenRect(s.W, s.H))) << c;
     EXPECT_FALSE(overlap(drawn, wheelTarget(m, "Controls/Wheel").rect));
 

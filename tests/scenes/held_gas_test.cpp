@@ -43,7 +43,8 @@ Bounds groundOf(zep::App& app) {
   if (!field) return b;
   const auto fields = zep::writeComponent(*field)["fields"];
   const float cell = fields["cellSize"].get<float>();
-  const float w = (fields["columns"].get<int>() - 1) * cell, d = (fields["rows"].get<int>() - 1) * cell;
+  const float w = (fields["columns"].get<int>() - 1) * cell,
+              d = (fields["rows"].get<int>() - 1) * cell;
   float low = 1e9f;
   for (const auto& h : fields["heights"]) low = std::min(low, h.get<float>());
   return {p.x - w / 2, p.x + w / 2, p.z - d / 2, p.z + d / 2, p.y + low - 6};

@@ -24,23 +24,23 @@ zep::Rect upright(zep::Rect r) {
 std::vector<Target> controls(ContentHarness& m) {
   std::vector<Target> out;
   const zep::SceneObject* results = m.app().findPath("Level/Results");
-  std::function<void(zep::SceneObject&, const std::string&)> walk =
-      [&](zep::SceneObject& o, const std::string& path) {
-        if (&o == results || !o.activeInHierarchy()) return;
-        if (auto* image = o.getComponent<zep::UiImage>();
-            image && image->isActiveAndEnabled() && image->texture().present())
-          out.push_back({path, image->screenRect(m.h.width, m.h.height)});
-        if (o.getComponent<game::driving::kontrolmobile>()) out.push_back(wheelTarget(m, path));
-        for (const auto& c : o.children()) walk(*c, path + "/" + c->name());
-      };
+  std::function<void(zep::SceneObject&, const std::string&)> walk = [&](zep::SceneObject& o,
+                                                                        const std::string& path) {
+    if (&o == results || !o.activeInHierarchy()) return;
+    if (auto* image = o.getComponent<zep::UiImage>();
+        image && image->isActiveAndEnabled() && image->texture().present())
+      out.push_back({path, image->screenRect(m.h.width, m.h.height)});
+    if (o.getComponent<game::driving::kontrolmobile>()) out.push_back(wheelTarget(m, path));
+    for (const auto& c : o.children()) walk(*c, path + "/" + c->name());
+  };
   for (const auto& root : m.app().roots()) walk(*root, root->name());
   return out;
 }
 
 std::vector<Target> hud(ContentHarness& m) {
   std::vector<Target> out;
-  for (const char* path : {"Level/Canvas/Timer", "Level/Canvas/Task", "Level/Canvas/Description",
-                           "CargoCount"}) {
+  for (const char* path :
+       {"Level/Canvas/Timer", "Level/Canvas/Task", "Level/Canvas/Description", "CargoCount"}) {
     const zep::SceneObject* o = m.app().findPath(path);
     if (!o || !o->activeInHierarchy()) continue;
     const auto* text = o->getComponent<zep::UiText>();

@@ -58,10 +58,9 @@ TEST(ScreenLayout, LevelControlsAndResultsPanelKeepTheirTargetsApart) {
     m.h.object("Level").getComponent<game::levelflow::LevelManager>()->time = 1;
     m.h.seconds(1.1f);
     ASSERT_TRUE(m.h.object("Level/Results").activeSelf());
-    const auto results =
-        shownTargets(m, {"Level/Results/Menu", "Level/Results/Replay", "Level/Results/Next",
-                         "Level/Results/Stars", "Controls/Gas", "Level/PauseButton",
-                         "Level/CameraButton"});
+    const auto results = shownTargets(
+        m, {"Level/Results/Menu", "Level/Results/Replay", "Level/Results/Next",
+            "Level/Results/Stars", "Controls/Gas", "Level/PauseButton", "Level/CameraButton"});
     // A lost run shows no next-level button; the star strip stays clear of the buttons on
     // the widest screens too.
     EXPECT_EQ(results.size(), 3u);

@@ -2,6 +2,8 @@
 // walking pace couples it with the coupling's sound, too fast or at an angle it does not;
 // coupled, the trailer follows, and reversing at full lock folds it but never swings it
 // into the cab; and the bay wins only with the trailer in it.
+#include "game/driving/trailer_hitch.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,6 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/vehicle/drivetrain.h"
-#include "game/driving/trailer_hitch.h"
 #include "game/goals/parking_manager.h"
 #include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
@@ -77,8 +78,9 @@ struct Yard : scenes_test::ContentHarness {
   }
   // The wheel's angle text, which the truck steers by: -500 is full lock to the left.
   void steer(float wheelDegrees) {
-    h.object("Controls/Angle").getComponent<zep::UiText>()->setText(
-        std::to_string(static_cast<int>(wheelDegrees)));
+    h.object("Controls/Angle")
+        .getComponent<zep::UiText>()
+        ->setText(std::to_string(static_cast<int>(wheelDegrees)));
   }
   // Drives in the gear engaged for `seconds`, the gas held while the truck is slower than
   // `pace` m/s; `each` runs before every frame.
@@ -143,10 +145,10 @@ TEST(TrailerHitch, ReversedAtFullLockTheTrailerFoldsButNeverReachesTheCab) {
       closest = std::min(closest, y.apart());
       const glm::vec3 a = y.h.object("Truck").transform().forward();
       const glm::vec3 b = y.h.object("Trailer").transform().forward();
-      widest = std::max(widest, glm::degrees(std::acos(std::clamp(
-                                    glm::dot(glm::normalize(glm::vec2(a.x, a.z)),
-                                             glm::normalize(glm::vec2(b.x, b.z))),
-                                    -1.0f, 1.0f))));
+      widest = std::max(
+          widest, glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(a.x, a.z)),
+                                                             glm::normalize(glm::vec2(b.x, b.z))),
+                                                    -1.0f, 1.0f))));
     });
     EXPECT_GT(widest, 35.0f) << "it should have folded";
     EXPECT_GT(closest, 4.0f);

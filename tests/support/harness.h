@@ -7,8 +7,8 @@
 #include <map>
 #include <string_view>
 
-#include "engine/app/app.h"
 #include "backends/runner/finger_pad.h"
+#include "engine/app/app.h"
 
 namespace zep::test {
 

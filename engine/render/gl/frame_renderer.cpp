@@ -1,11 +1,10 @@
 #include "engine/render/gl/frame_renderer.h"
 
-#include "engine/render/gl/gl_api.h"
-
 #include <algorithm>
 
 #include "engine/app/app.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/mesh_cache.h"
 #include "engine/render/gl/screen_quads.h"
 #include "engine/render/gl/text_textures.h"

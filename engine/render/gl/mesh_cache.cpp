@@ -1,8 +1,7 @@
 #include "engine/render/gl/mesh_cache.h"
 
-#include <glm/common.hpp>
-
 #include <cstddef>
+#include <glm/common.hpp>
 
 #include "engine/physics/height_field_collider.h"
 

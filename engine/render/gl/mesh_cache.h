@@ -2,12 +2,11 @@
 // (made per collider, again when its grid changes). Needs a current GL context.
 #pragma once
 
-#include "engine/render/gl/gl_api.h"
-
 #include <array>
 #include <glm/vec3.hpp>
 #include <unordered_map>
 
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/primitive_meshes.h"
 
 namespace zep {

@@ -54,8 +54,8 @@ void ScreenQuads::draw(const std::array<glm::vec2, 4>& c, Color color, GLuint te
                        bool alphaMask, Rect uv, bool opaque) {
   if (opaque) {
     // An upright rectangle over the whole screen hides all before it.
-    const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x &&
-                         c[1].x == c[2].x;
+    const bool upright =
+        c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
     const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
     const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
     if (upright && x0 <= 0 && y0 <= 0 && x1 >= width_ && y1 >= height_) {
@@ -120,8 +120,7 @@ void ScreenQuads::end() {
   looks_.clear();
 }
 
-void ScreenQuads::draw(Rect r, Color color, GLuint texture, bool alphaMask, Rect uv,
-                       bool opaque) {
+void ScreenQuads::draw(Rect r, Color color, GLuint texture, bool alphaMask, Rect uv, bool opaque) {
   draw(corners(r), color, texture, alphaMask, uv, opaque);
 }
 

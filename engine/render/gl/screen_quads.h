@@ -10,8 +10,6 @@
 // is opaque over the whole screen hides the quads before it, which are not drawn.
 #pragma once
 
-#include "engine/render/gl/gl_api.h"
-
 #include <array>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -19,6 +17,7 @@
 
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
+#include "engine/render/gl/gl_api.h"
 
 namespace zep::gl {
 
@@ -53,8 +52,8 @@ class ScreenQuads {
     bool opaque;
     bool operator==(const Look& o) const {
       return texture == o.texture && alphaMask == o.alphaMask && opaque == o.opaque &&
-             color.r == o.color.r &&
-             color.g == o.color.g && color.b == o.color.b && color.a == o.color.a;
+             color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+             color.a == o.color.a;
     }
   };
   // Kept with their capacity: a steady frame allocates nothing.

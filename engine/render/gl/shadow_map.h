@@ -4,12 +4,12 @@
 // GL context.
 #pragma once
 
-#include "engine/render/gl/gl_api.h"
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
+
+#include "engine/render/gl/gl_api.h"
 
 namespace zep {
 class MeshRenderer;

@@ -1,11 +1,10 @@
 #include "engine/render/gl/sky.h"
 
-#include "engine/render/gl/gl_api.h"
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/scene_pass.h"
 

@@ -5,11 +5,11 @@
 // alpha, rows bottom first; the caller tints it. Needs a current GL context.
 #pragma once
 
-#include "engine/render/gl/gl_api.h"
-
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "engine/render/gl/gl_api.h"
 
 typedef struct _TTF_Font TTF_Font;
 

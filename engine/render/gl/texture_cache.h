@@ -4,12 +4,11 @@
 // filtered linearly. Needs a current GL context.
 #pragma once
 
-#include "engine/render/gl/gl_api.h"
-
 #include <memory>
 #include <unordered_map>
 
 #include "engine/core/texture.h"
+#include "engine/render/gl/gl_api.h"
 
 namespace zep::gl {
 

@@ -86,8 +86,7 @@ bool UiPass::drawBackdrop(App& app, int w, int h) {
   for (const Item& it : items_) {
     const UiImage& image = *images[static_cast<size_t>(it.index)];
     if (const GLuint tex = textures_.get(image.texture()))
-      quads_.draw(image.screenRect(w, h), image.color(), tex, false, {0, 0, 1, 1},
-                  opaque(image));
+      quads_.draw(image.screenRect(w, h), image.color(), tex, false, {0, 0, 1, 1}, opaque(image));
   }
   useSampler();
   quads_.end();
@@ -129,8 +128,7 @@ void UiPass::drawElements(App& app, int w, int h) {
       const UiImage& image = *images[static_cast<size_t>(it.index)];
       const GLuint tex = textures_.get(image.texture());
       if (!tex) continue;  // an element without a picture shows nothing
-      quads_.draw(image.screenRect(w, h), image.color(), tex, false, {0, 0, 1, 1},
-                  opaque(image));
+      quads_.draw(image.screenRect(w, h), image.color(), tex, false, {0, 0, 1, 1}, opaque(image));
     } else {
       const UiText& text = *texts[static_cast<size_t>(it.index)];
       if (text.color().a <= 0) continue;  // texts that only carry a value between components

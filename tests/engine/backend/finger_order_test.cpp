@@ -3,9 +3,9 @@
 // finger (the first one down) in a test as in a scripted run.
 #include <gtest/gtest.h>
 
-#include "engine/app/app.h"
 #include "backends/runner/input_probe.h"
 #include "backends/runner/input_script.h"
+#include "engine/app/app.h"
 #include "support/harness.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/app/app.h"
 #include "backends/runner/input_probe.h"
+#include "engine/app/app.h"
 #include "engine/scene_io/field_writer.h"
 #include "engine/scene_io/scene_loader.h"
 #include "engine/scene_io/scene_templates.h"

@@ -236,7 +236,8 @@ TEST(Promotion, AntiCacheQueryHasTwoHalvesInRange) {
   EXPECT_EQ(debe::URLAntiCacheRandomizer("x?y=1", f.h.app().random()).substr(0, 8), "x?y=1?p=")
       << "appended even after a query";
   for (int i = 0; i < 200; ++i) {
-    const std::string q = i == 0 ? f.queries[0] : debe::URLAntiCacheRandomizer("x", f.h.app().random()).substr(4);
+    const std::string q =
+        i == 0 ? f.queries[0] : debe::URLAntiCacheRandomizer("x", f.h.app().random()).substr(4);
     ASSERT_EQ(q.size(), 14u) << q;
     const int first = std::stoi(q.substr(0, 7)), second = std::stoi(q.substr(7));
     EXPECT_GE(first, 1000000);
