@@ -17,6 +17,7 @@ ZEP_REGISTER(TrailerHitch, "TrailerHitch") {
   f.field("maxSpeed", &TrailerHitch::maxSpeed);
   f.field("coupled", &TrailerHitch::coupled);
   f.field("sound", &TrailerHitch::sound);
+  f.field("task", &TrailerHitch::task);
 }
 
 namespace {
@@ -71,6 +72,8 @@ void TrailerHitch::couple() {
   joint->setEnabled(true);
   coupled = true;
   if (zep::AudioSource* s = sound.tryGet()) s->play();
+  // Attached, the rig's task is the bay.
+  if (zep::UiText* t = task.tryGet()) t->setText("Task: Park in the parking zone");
 }
 
 }  // namespace game::driving

@@ -5,7 +5,9 @@
 // kingpin, with the two headings within `maxAngle` degrees and the truck slower than
 // `maxSpeed` (a walking pace), the trailer is set square on the hitch, the joint is
 // connected to `truck` and switched on, and `sound` plays once. From then on it stays
-// coupled. A level that starts with the rig coupled sets `coupled`.
+// coupled. A level that starts with the rig coupled sets `coupled`. The level's task line
+// (`task`, "Task: Attach the trailer" while the trailer waits) moves on to the parking
+// once it is coupled.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -15,6 +17,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/ui_text.h"
 
 namespace game::driving {
 
@@ -28,6 +31,7 @@ class TrailerHitch : public zep::Behaviour {
   float maxSpeed = 1.5f;
   bool coupled = false;
   zep::Ref<zep::AudioSource> sound;
+  zep::Ref<zep::UiText> task;
 
   void awake() override;
   void fixedUpdate() override;

@@ -1,5 +1,6 @@
 // The trailer on a trailer level (level 8): backing the truck's hitch onto the kingpin at a
-// walking pace couples it with the coupling's sound, too fast or at an angle it does not;
+// walking pace couples it with the coupling's own sound and moves the task line on to the
+// parking; too fast or at an angle it does not;
 // coupled, the trailer follows, and reversing at full lock folds it but never swings it
 // into the cab; and the bay wins only with the trailer in it.
 #include "game/driving/trailer_hitch.h"
@@ -122,6 +123,10 @@ TEST(TrailerHitch, BackingOntoTheKingpinCouplesOnlySlowAndSquare) {
     EXPECT_EQ(y.hitch->coupled, c.couples);
     const auto* sound = y.h.object("Trailer/Coupling").getComponent<zep::AudioSource>();
     EXPECT_EQ(sound->isPlaying(), c.couples);
+    EXPECT_EQ(sound->clip, "coupling");
+    // The task line says what is left to do: attach it, or, attached, park the rig.
+    EXPECT_EQ(y.text("Level/Canvas/Task"),
+              c.couples ? "Task: Park in the parking zone" : "Task: Attach the trailer");
     if (!c.couples) continue;
     EXPECT_TRUE(joint->isConnected());
     EXPECT_LT(y.hitch->gap(), 0.1f);
