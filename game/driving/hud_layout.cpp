@@ -17,6 +17,7 @@ ZEP_REGISTER(HudLayout, "HudLayout") {
   f.field("description", &HudLayout::description);
   f.field("pauseButton", &HudLayout::pauseButton);
   f.field("cameraButton", &HudLayout::cameraButton);
+  f.field("topViewButton", &HudLayout::topViewButton);
 }
 
 namespace {
@@ -99,8 +100,10 @@ void HudLayout::lateUpdate() {
 std::vector<zep::Rect> HudLayout::controlRects(int W, int H) const {
   std::vector<zep::Rect> out;
   const zep::SceneObject* results = results_.tryGet();
+  const zep::UiImage* topView = topViewButton.tryGet();  // placed here, not in the way
   for (const zep::UiImage* image : app().system<zep::UiElements>().images()) {
     if (!image->isActiveAndEnabled() || under(image->object(), results)) continue;
+    if (image == topView) continue;
     if (!image->texture().present()) continue;  // draws nothing and takes no touch
     out.push_back(toGui(image->screenRect(W, H), H));
   }
@@ -117,6 +120,7 @@ std::vector<zep::Rect> HudLayout::controlRects(int W, int H) const {
 void HudLayout::layOut(int W, int H) {
   placed_.clear();
   std::vector<zep::Rect> taken = controlRects(W, H);
+  placeTopViewButton(W, H, taken);
   placeTexts(W, H, taken);
   const float u = static_cast<float>(std::min(W, H)) / 720.0f;
   if (DashBoard* d = dashboard_.tryGet()) {
@@ -129,6 +133,40 @@ void HudLayout::layOut(int W, int H) {
     if (!room) app().log().write("HudLayout: no room for the dashboard's gauges on this screen");
   }
   occupied_ = std::move(taken);
+}
+
+// The top-down view's button: the camera button's size, just left of it in the top row, or
+// the free place nearest to there where something else stands.
+void HudLayout::placeTopViewButton(int W, int H, std::vector<zep::Rect>& taken) {
+  zep::UiImage* button = topViewButton.tryGet();
+  if (!button || !button->object().activeInHierarchy()) return;
+  const float u = static_cast<float>(std::min(W, H)) / 720.0f;
+  const float gap = std::max(4.0f, std::round(12.0f * u));
+  const zep::Rect camera = toGui(cameraButton->screenRect(W, H), H);
+  const float size = camera.width;
+  zep::Rect r{camera.x - gap - size, camera.y, size, size};
+  bool clear = r.x >= 0;
+  for (const zep::Rect& t : taken)
+    if (clear && rectsMeet(r, t, gap)) clear = false;
+  if (!clear) {
+    const zep::Rect screen{0, 0, static_cast<float>(W), static_cast<float>(H)};
+    const auto at = freeSpot(screen, size, size, taken, {r.center().x, r.center().y}, gap,
+                             std::max(2.0f, std::round(4.0f * u)));
+    // Left out rather than put over a control (it comes back when the screen has room).
+    button->setEnabled(static_cast<bool>(at));
+    if (!at) {
+      app().log().write("HudLayout: no room for the top-down view's button on this screen");
+      return;
+    }
+    r.x = at->x;
+    r.y = at->y;
+  }
+  button->setEnabled(true);
+  zep::Transform& t = button->object().transform();
+  t.setLocalPosition({0, 0, t.localPosition().z});
+  const zep::Rect screenRect = toGui(r, H);  // the same flip turns it back
+  button->setPixelInset(screenRect);
+  taken.push_back(r);
 }
 
 void HudLayout::placeTexts(int W, int H, std::vector<zep::Rect>& taken) {
@@ -146,14 +184,19 @@ void HudLayout::placeTexts(int W, int H, std::vector<zep::Rect>& taken) {
   float left = pause.xMax() + gap + clockSize.x;
   zep::Rect clockRect{pause.xMax() + gap, top, clockSize.x, clockSize.y};
 
-  // The cargo counter beside the camera button; room kept for "15/15".
+  // The cargo counter beside the camera button (and the top-down view's, when it stands
+  // in the top row beside it); room kept for "15/15".
   float right = camera.x;
+  if (const zep::UiImage* b = topViewButton.tryGet(); b && b->isActiveAndEnabled()) {
+    const zep::Rect topView = toGui(b->screenRect(W, H), H);
+    if (topView.y < camera.yMax() && topView.yMax() > camera.y) right = std::min(right, topView.x);
+  }
   zep::Rect counterRect{};
   if (zep::UiText* counter = cargoCounter_.tryGet()) {
     counter->setFontSize(clock.fontSize());
-    placeText(*counter, zep::TextAnchor::upperRight, {camera.x - gap, top}, H);
+    placeText(*counter, zep::TextAnchor::upperRight, {right - gap, top}, H);
     const glm::vec2 size = zep::UiText::estimatedSize("15/15", counter->fontSize());
-    right = camera.x - gap - size.x;
+    right = right - gap - size.x;
     counterRect = {right, top, size.x, size.y};
   }
 

@@ -25,6 +25,7 @@ class HudLayout : public zep::Behaviour {
  public:
   zep::Ref<zep::UiText> timer, task, description;
   zep::Ref<zep::UiImage> pauseButton, cameraButton;
+  zep::Ref<zep::UiImage> topViewButton;  // may be absent
 
   // Lays everything out now for a W × H screen (GUI pixels); what tests call too.
   void layOut(int W, int H);
@@ -47,6 +48,7 @@ class HudLayout : public zep::Behaviour {
   };
   Signature signature() const;
   std::vector<zep::Rect> controlRects(int W, int H) const;
+  void placeTopViewButton(int W, int H, std::vector<zep::Rect>& taken);
   void placeTexts(int W, int H, std::vector<zep::Rect>& taken);
   bool placeGauges(int W, int H, float scale, std::vector<zep::Rect>& taken);
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/cameras/damped_chase.h"
 #include "game/cameras/speed_chase.h"
+#include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
 #include "scenes/touch_targets.h"
 #include "support/alloc_counter.h"
@@ -161,6 +163,73 @@ TEST(SceneCameras, TheCameraTestButtonsAndTheDrivingControlsKeepApartOnEveryScre
              "Controls/GearDown", "CameraButton", "TurnLeftButton", "TurnRightButton"});
     targets.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
     scenes_test::expectApartOnScreen(targets, s.W, s.H);
+  }
+}
+
+// The top-down view: its button looks straight down on the truck, heading up the screen,
+// with the truck and its trailer on the screen (landscape and portrait), also while it
+// drives; the camera button's own two views stay and a tap on it leaves the top view; the
+// front view's hidden cab shows from above; the end of the run gives the chase view back.
+TEST(SceneCameras, TheTopViewLooksDownOnTheRigAndGivesTheCameraButtonsViewsBack) {
+  for (const scenes_test::ScreenSize s : {scenes_test::ScreenSize{1280, 720}, {1080, 2340}}) {
+    SCOPED_TRACE(scenes_test::sizeName(s));
+    auto opened = scenes_test::openOn("level_8", s);
+    ContentHarness& m = *opened;
+    zep::SceneObject& trailer = m.h.object("Trailer");
+    trailer.transform().setPosition({0, 1, -7.6f});  // on the hitch: it couples
+    m.h.frame(10);
+    zep::Camera* chase = zep::Camera::main(m.app());
+    const zep::Camera* top = m.h.object("Level/TopCamera").getComponent<zep::Camera>();
+    const zep::Camera* front = m.h.object("Truck/FrontCamera").getComponent<zep::Camera>();
+    const zep::MeshRenderer* cab = m.h.object("Truck/Cab").getComponent<zep::MeshRenderer>();
+    const zep::Transform& truck = m.h.object("Truck").transform();
+
+    m.tap("Level/CameraButton/TopView");
+    ASSERT_EQ(zep::Camera::main(m.app()), top);
+    EXPECT_NEAR(glm::dot(top->object().transform().forward(), glm::vec3(0, -1, 0)), 1.0f, 1e-3f);
+    auto rigOnScreen = [&](const char* when) {
+      const glm::vec3 a = top->worldToScreenPoint(truck.position() + truck.forward() * 3.5f);
+      const glm::vec3 b = top->worldToScreenPoint(truck.position() - truck.forward() * 3.5f);
+      EXPECT_GT(a.y, b.y) << when << ": the truck's heading is up the screen";
+      const zep::Transform& t = trailer.transform();
+      for (const glm::vec3 p :
+           {t.position() + t.forward() * 3.0f, t.position() - t.forward() * 3.0f})
+        EXPECT_TRUE(inside(top->worldToScreenPoint(p), s.W, s.H)) << when << ": trailer";
+      EXPECT_TRUE(inside(a, s.W, s.H) && inside(b, s.W, s.H)) << when << ": truck";
+    };
+    rigOnScreen("parked");
+    const glm::vec3 start = truck.position();
+    m.h.touchBegin(0, m.image("Controls/Gas").screenRect(s.W, s.H).center());
+    m.h.frame(180);
+    m.h.touchEnd(0);
+    m.h.frame();
+    EXPECT_GT(glm::length(truck.position() - start), 3.0f) << "the truck drove";
+    rigOnScreen("after a drive");
+    m.tap("Level/CameraButton/TopView");
+    EXPECT_EQ(zep::Camera::main(m.app()), chase);
+    EXPECT_FALSE(top->object().activeSelf());
+
+    // From the top view the camera button goes on to its front view, which hides the cab;
+    // the top view shows the cab and hides it again on the way back.
+    m.tap("Level/CameraButton/TopView");
+    m.tap("Level/CameraButton");
+    EXPECT_EQ(zep::Camera::main(m.app()), front);
+    EXPECT_FALSE(cab->enabled());
+    m.tap("Level/CameraButton/TopView");
+    EXPECT_EQ(zep::Camera::main(m.app()), top);
+    EXPECT_TRUE(cab->enabled());
+    m.tap("Level/CameraButton/TopView");
+    EXPECT_EQ(zep::Camera::main(m.app()), front);
+    EXPECT_FALSE(cab->enabled());
+    m.tap("Level/CameraButton");
+    EXPECT_EQ(zep::Camera::main(m.app()), chase);
+
+    // The run ends in the top view: the button goes with the camera button, and so does the
+    // top view.
+    m.tap("Level/CameraButton/TopView");
+    m.h.object("Level").getComponent<game::levelflow::LevelManager>()->Win();
+    m.h.frame();
+    EXPECT_EQ(zep::Camera::main(m.app()), chase);
   }
 }
 

@@ -1,7 +1,8 @@
 // The level HUD on every phone shape: in every level, on each screen size and in portrait,
 // nothing the HUD draws (the clock, task and description lines, the cargo counter, the
 // dashboard's dials, bars and labels from the GUI's draw list) lies over a touch control or
-// over another HUD element, and all of it is on the screen.
+// over another HUD element, and all of it is on the screen; the top-down view's button, which
+// the layout places, is shown, on the screen and clear of every other control.
 #include <gtest/gtest.h>
 
 #include "game/driving/dash_board.h"
@@ -71,9 +72,21 @@ TEST(HudLayout, NoHudElementCoversAControlOrAnotherOnAnyScreen) {
       const std::vector<Target> shown = hud(m);
       ASSERT_GE(shown.size(), 8u) << "texts and gauges are drawn";
       expectApartOnScreen(shown, s.W, s.H);
-      for (const Target& c : controls(m))
+      const std::vector<Target> touchable = controls(m);
+      for (const Target& c : touchable)
         for (const Target& e : shown)
           EXPECT_FALSE(overlap(c.rect, e.rect)) << e.name << " lies over " << c.name;
+      const std::string topView = "Level/CameraButton/TopView";
+      const auto button = std::find_if(touchable.begin(), touchable.end(),
+                                       [&](const Target& t) { return t.name == topView; });
+      ASSERT_NE(button, touchable.end()) << "the top-down view's button is not shown";
+      expectApartOnScreen({*button}, s.W, s.H);
+      EXPECT_EQ(button->rect.width, m.image("Level/CameraButton").screenRect(s.W, s.H).width)
+          << "the top-down view's button is the camera button's size";
+      for (const Target& c : touchable) {
+        if (c.name == topView) continue;
+        EXPECT_FALSE(overlap(c.rect, button->rect)) << topView << " overlaps " << c.name;
+      }
     }
   }
 }

@@ -90,6 +90,20 @@ TEST(LevelContent, WinningTheLastLevelOnceTheProgressViewHasStartedEndsTheCampai
 
 // The description line under the task speaks the player's language: Turkish for "tr", English
 // for every other choice (the entry screens offer four).
+// The task line says what each kind of level asks: a goal, a bay, loads of either kind, a
+// trailer to attach.
+TEST(LevelContent, TheTaskLineSaysWhatTheLevelAsks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"level_1", "Task: Drive to the goal"},  {"level_2", "Task: Park in the parking zone"},
+      {"level_3", "Task: Deliver the loads"},  {"level_4", "Task: Deliver the loads"},
+      {"level_5", "Task: Attach the trailer"}, {"level_9", "Task: Drive to the goal"}};
+  for (const auto& [scene, task] : cases) {
+    scenes_test::ContentHarness m(scene);
+    m.h.frame();
+    EXPECT_EQ(m.text("Level/Canvas/Task"), task) << scene;
+  }
+}
+
 TEST(LevelContent, TheLevelDescriptionShowsInThePlayersLanguage) {
   for (int n = 1; n <= 4; ++n) {
     const std::string scene = "level_" + std::to_string(n);

@@ -45,7 +45,7 @@ TEST(PhysicsPin, ADrivenCargoLevelEndsInTheKnownPoses) {
   for (const auto& root : t.app().roots()) hash.add(*root);
   const glm::vec3 truck = t.h.object("Truck").transform().position();
   EXPECT_GT(truck.z, 2.0f) << "the truck should have been driven forward";
-  EXPECT_EQ(hash.value, 0xb9e974b4f622afd7ull) << std::hex << "poses hash 0x" << hash.value;
+  EXPECT_EQ(hash.value, 0xefda96491454e5c7ull) << std::hex << "poses hash 0x" << hash.value;
 }
 
 }  // namespace
