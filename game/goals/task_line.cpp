@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "game/goals/arabacarpma.h"
 #include "game/goals/parking_manager.h"
+#include "game/goals/soil_job.h"
 #include "game/goals/yukbindir.h"
 #include "game/goals/yukbindirtoplu.h"
 
@@ -14,16 +15,16 @@ ZEP_REGISTER(TaskLine, "TaskLine") { f.field("levelManager", &TaskLine::levelMan
 namespace {
 
 template <class T>
-bool inScene(const zep::App& app) {
-  auto has = [](auto& self, const zep::SceneObject& o) -> bool {
-    if (o.getComponent<T>()) return true;
+T* inScene(const zep::App& app) {
+  auto find = [](auto& self, const zep::SceneObject& o) -> T* {
+    if (T* c = o.getComponent<T>()) return c;
     for (const auto& child : o.children())
-      if (self(self, *child)) return true;
-    return false;
+      if (T* c = self(self, *child)) return c;
+    return nullptr;
   };
   for (const auto& root : app.roots())
-    if (has(has, *root)) return true;
-  return false;
+    if (T* c = find(find, *root)) return c;
+  return nullptr;
 }
 
 }  // namespace
@@ -33,6 +34,10 @@ void TaskLine::start() {
   if (level.romorkgereklimi) return;  // "Task: Attach the trailer" stands
   const zep::App& a = app();
   if (inScene<ParkingManager>(a)) return;
+  if (const SoilJob* job = inScene<SoilJob>(a)) {
+    level.GUITask->setText(job->task);
+    return;
+  }
   const char* task = nullptr;
   if (inScene<yukbindir>(a) || inScene<yukbindirtoplu>(a))
     task = kCargoTask;

@@ -4,8 +4,9 @@
 // given, also those won at a goal or by delivering loads. Right after it (this component
 // starts after the controller on the same object) the line of such a level is written over
 // with its own task: kGoalTask where the truck must reach the goal ("WinPoint"), kCargoTask
-// where loads go to a loading zone. Parking and trailer levels keep the controller's text,
-// and so does any scene that is neither (a job writes its own task).
+// where loads go to a loading zone, and an excavator job's own task (it writes that line
+// again when the job starts, after its tutorials). Parking and trailer levels keep the
+// controller's text.
 #pragma once
 
 #include "engine/core/component.h"

@@ -10,6 +10,7 @@
 
 #include "backends/runner/input_script.h"
 #include "engine/render/image_file.h"
+#include "game/goals/soil_job.h"
 #include "game/levelflow/game_manager.h"
 #include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
@@ -91,7 +92,7 @@ TEST(LevelContent, WinningTheLastLevelOnceTheProgressViewHasStartedEndsTheCampai
 // The description line under the task speaks the player's language: Turkish for "tr", English
 // for every other choice (the entry screens offer four).
 // The task line says what each kind of level asks: a goal, a bay, loads of either kind, a
-// trailer to attach.
+// trailer to attach, an excavator job.
 TEST(LevelContent, TheTaskLineSaysWhatTheLevelAsks) {
   const std::pair<const char*, const char*> cases[] = {
       {"level_1", "Task: Drive to the goal"},  {"level_2", "Task: Park in the parking zone"},
@@ -102,6 +103,12 @@ TEST(LevelContent, TheTaskLineSaysWhatTheLevelAsks) {
     m.h.frame();
     EXPECT_EQ(m.text("Level/Canvas/Task"), task) << scene;
   }
+  // An excavator job says its own task from the start, its tutorials' time included.
+  scenes_test::ContentHarness job("kazici");
+  job.h.frame();
+  ASSERT_TRUE(job.app().findPath("Tutorials/Front/Overlay")->activeSelf());
+  EXPECT_EQ(job.text("Job/Task"),
+            job.h.object("DumpArea").getComponent<game::goals::SoilJob>()->task);
 }
 
 TEST(LevelContent, TheLevelDescriptionShowsInThePlayersLanguage) {

@@ -49,7 +49,8 @@ TEST(LevelRunScene, LeftAloneTheClockRunsOutAndTheRunIsLost) {
   ASSERT_EQ(r.code, 0) << r.errors;
   EXPECT_EQ(r.field("Level/Results/ResultLabel", "UiText", "text"), "Time Out!");
   EXPECT_EQ(r.field("Level/Canvas/Timer", "UiText", "text"), "0");
-  EXPECT_EQ(r.field("Level/Canvas/Task", "UiText", "text"), "Task: Park in the parking zone");
+  // A goal level: its task line says so (the controller's own text is pinned by its tests).
+  EXPECT_EQ(r.field("Level/Canvas/Task", "UiText", "text"), "Task: Drive to the goal");
   EXPECT_EQ(r.object("Level/Results")["active"], true);
   EXPECT_EQ(r.object("Level/Results/Next")["active"], false);
   EXPECT_EQ(r.object("Level/Canvas")["active"], false);
