@@ -224,6 +224,12 @@ struct OurLevel {
     w.suspensionDistance = kTravel;
     w.suspensionSpring.spring = spring;
     w.suspensionSpring.damper = damper;
+    // The spring pushes over the whole travel, as a raycast vehicle's does in plain Bullet
+    // (its rest length is the travel). Pushing only past half of it (our default) the springs
+    // cannot carry the loaded trailer: it sat on its bump stops, rolled in the turns until its
+    // low wheel's mount dipped under the road (losing that wheel), and dragged a corner along
+    // the circle, some 8 kN of drag that let each world's loads fall when its scraping chose.
+    w.suspensionSpring.targetPosition = 0;
     return w;
   }
 
@@ -283,10 +289,13 @@ struct OurLevel {
   double ridingShare() const {
     return loadSteps ? 100.0 * double(ridingSteps) / double(loadSteps) : 0;
   }
+  // Where load k is, in the trailer's frame.
+  glm::vec3 placeOnBed(size_t k) const {
+    return trailer->transform().inverseTransformPoint(cargo[k]->transform().position());
+  }
   int loadsOnBed() const {
     int n = 0;
-    for (const zep::RigidBody* c : cargo)
-      n += onBed(trailer->transform().inverseTransformPoint(c->transform().position()));
+    for (size_t k = 0; k < cargo.size(); ++k) n += onBed(placeOnBed(k));
     return n;
   }
   // Down the road on the straight; along the truck's own path on the circle.
@@ -352,9 +361,10 @@ struct PlainLevel {
     for (int i = 0; i < n; ++i) {
       btWheelInfo& w =
           v->addWheel(bt(wheels[i]), {0, -1, 0}, {-1, 0, 0}, kTravel, kWheelRadius, tuning, i < 2);
-      // Bullet's spring and damper are per kilogram of chassis.
-      w.m_suspensionStiffness = spring * n / mass;
-      w.m_wheelsDampingCompression = w.m_wheelsDampingRelaxation = damper * n / mass;
+      // Bullet's spring and damper are per kilogram of chassis: each wheel pushes with
+      // stiffness * compression * chassis mass.
+      w.m_suspensionStiffness = spring / mass;
+      w.m_wheelsDampingCompression = w.m_wheelsDampingRelaxation = damper / mass;
       w.m_maxSuspensionForce = 1e6f;
     }
     return v;
@@ -450,6 +460,7 @@ struct Side {
   int onBed = 0;
   float distance = 0;
   double riding = 0;  // % of the loads' steps spent riding (ours only)
+  float moved = 0;    // m: the farthest a load still aboard moved on the bed (ours, solved)
 };
 
 struct Comparison {
@@ -458,8 +469,16 @@ struct Comparison {
   double oursPerStep = 0, plainPerStep = 0, ratio = 0;
   int oursOnBed = 0, plainOnBed = 0;
   float oursDistance = 0, plainDistance = 0;
+  // m: the largest gap between a load's place on the bed with riding and solved, of the
+  // loads aboard in both, beyond how far the solver itself moved that load on its bed.
+  float apart = 0;
   std::string failure;  // empty when the worlds ended alike in every run
 };
+
+// A riding load ends within this of the solved one's place on the bed, beyond how far the
+// solver itself moved that load over the run: Bullet's solver lets a load resting on a
+// turning bed creep a fraction of a millimetre a second, which a riding load does not.
+constexpr float kSamePlace = 0.05f;
 
 // Steps kept out of line so that an instruction profile can count them alone
 // (valgrind --tool=callgrind --toggle-collect='*timedSteps*').
@@ -471,12 +490,11 @@ template <class Level>
 }
 
 // How the worlds ended: riding must lose no load that solving every load keeps, nor keep
-// one it loses; and on the straight every world keeps them all. The trucks within 2 % of
-// each other's distance: all three on the straight; on the circle ours and solved, as
-// plain Bullet's raycast vehicle takes the turns and the brakings at a speed of its own.
+// one it loses, and ride each load where the solver has it (kSamePlace); on the straight
+// every world keeps them all. The trucks within 2 % of each other's distance, all three.
 // Empty when they match, else what differs.
 inline std::string mismatch(int loads, Course course, const Side& ours, const Side& solved,
-                            const Side& plain) {
+                            const Side& plain, float apart) {
   std::string why;
   const auto counts = [&] {
     return "loads on the bed: ours " + std::to_string(ours.onBed) + ", solved " +
@@ -486,8 +504,9 @@ inline std::string mismatch(int loads, Course course, const Side& ours, const Si
   if (ours.onBed != solved.onBed ||
       (course == Course::Straight && (ours.onBed != loads || plain.onBed != loads)))
     why += counts();
-  if ((course == Course::Straight && !sameDistance(ours.distance, plain.distance)) ||
-      !sameDistance(ours.distance, solved.distance))
+  if (apart > kSamePlace)
+    why += "a riding load " + std::to_string(apart) + " m from the solved one's place; ";
+  if (!sameDistance(ours.distance, plain.distance) || !sameDistance(ours.distance, solved.distance))
     why += "distance driven: ours " + std::to_string(ours.distance) + " m, solved " +
            std::to_string(solved.distance) + " m, plain Bullet " + std::to_string(plain.distance) +
            " m; ";
@@ -509,6 +528,11 @@ inline Comparison compare(int loads, int runs, Course course = Course::Straight,
       s->step();
       b->step();
     }
+    std::vector<glm::vec3> startA, startS;
+    for (size_t k = 0; k < a->cargo.size(); ++k) {
+      startA.push_back(a->placeOnBed(k));
+      startS.push_back(s->placeOnBed(k));
+    }
     double sa = 0, ss = 0, sb = 0;
     for (int chunk = 0; chunk < timedSteps_ / kTurn; ++chunk) {
       // Each world goes first in turn, so that none always follows the same one.
@@ -528,10 +552,21 @@ inline Comparison compare(int loads, int runs, Course course = Course::Straight,
     t[2].push_back(sb / n);
     r[0].push_back(sa / sb);
     r[1].push_back(ss / sb);
-    out.ours = {0, 0, a->loadsOnBed(), a->distance(), a->ridingShare()};
-    out.solved = {0, 0, s->loadsOnBed(), s->distance()};
+    float movedA = 0, movedS = 0, apart = 0;
+    for (size_t k = 0; k < a->cargo.size(); ++k) {
+      const glm::vec3 pa = a->placeOnBed(k), ps = s->placeOnBed(k);
+      if (!onBed(pa) || !onBed(ps)) continue;
+      const float ms = glm::length(ps - startS[k]);
+      movedA = std::max(movedA, glm::length(pa - startA[k]));
+      movedS = std::max(movedS, ms);
+      apart = std::max(apart, glm::length(pa - ps) - ms);
+    }
+    out.ours = {0, 0, a->loadsOnBed(), a->distance(), a->ridingShare(), movedA};
+    out.solved = {0, 0, s->loadsOnBed(), s->distance(), 0, movedS};
     out.plain = {0, 1, b->loadsOnBed(), b->distance()};
-    if (out.failure.empty()) out.failure = mismatch(loads, course, out.ours, out.solved, out.plain);
+    out.apart = std::max(out.apart, apart);
+    if (out.failure.empty())
+      out.failure = mismatch(loads, course, out.ours, out.solved, out.plain, apart);
   }
   out.ours.perStep = median(t[0]);
   out.solved.perStep = median(t[1]);

@@ -4,10 +4,12 @@
 // builds the three worlds, drives them up to speed, then times 1,500 steps of each in turns
 // of 50 (CPU time of this thread), each world going first in turn. The counters are medians
 // over the runs: microseconds per step and the ratio to plain Bullet's, with the loads
-// still on the bed and the distance driven. The long circle drives 600 s and counts the
-// loads aboard at the end. The program fails (exit status 1) when a load is lost with
-// riding and not without it or the other way round, when a load leaves a bed on the
-// straight, or the trucks end more than 2 % apart.
+// still on the bed, the distance driven and how far the loads moved on the bed. The long
+// circle drives 600 s and counts the loads aboard at the end. The program fails (exit
+// status 1) when a load is lost with riding and not without it or the other way round, when
+// a riding load ends more than 5 cm from the solved one's place (beyond how far the solver
+// itself moved it), when a load leaves a bed on the straight, or the trucks end more than
+// 2 % apart.
 //
 // The "Alone" benchmarks step one world only, for instruction counts:
 //   valgrind --tool=callgrind --toggle-collect='*timedSteps*' bench/physics_bench
@@ -39,11 +41,13 @@ void report(benchmark::State& state, const bench::Comparison& c, const char* wha
   state.counters["riding_percent"] = c.ours.riding;
   std::printf(
       "%s, %d loads: ours %.1f us (%.2f of plain), every load solved %.1f us (%.2f), plain "
-      "Bullet %.1f us per step; on the bed %d / %d / %d; %.0f / %.0f / %.0f m driven; loads "
-      "riding %.0f %% of the time\n",
+      "Bullet %.1f us per step; on the bed %d / %d / %d; %.1f / %.1f / %.1f m driven; loads "
+      "riding %.1f %% of the time; a load moved on the bed at most %.3f m riding, %.3f m "
+      "solved, and rode at most %.3f m from the solved place beyond that\n",
       what, bench::kLevelLoads, c.ours.perStep * 1e6, c.ours.ratio, c.solved.perStep * 1e6,
       c.solved.ratio, c.plain.perStep * 1e6, c.ours.onBed, c.solved.onBed, c.plain.onBed,
-      c.ours.distance, c.solved.distance, c.plain.distance, c.ours.riding);
+      c.ours.distance, c.solved.distance, c.plain.distance, c.ours.riding, c.ours.moved,
+      c.solved.moved, c.apart);
   if (!c.failure.empty()) {
     g_failure += std::string(what) + ": " + c.failure;
     state.SkipWithError(c.failure.c_str());
