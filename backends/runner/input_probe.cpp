@@ -29,12 +29,12 @@ ZEP_REGISTER(InputProbe, "InputProbe") {
 }
 
 void InputProbe::note(const std::string& line) {
-  if (logEvents) app().log().write(object().name() + ": " + line);
+  if (logEvents) world().log().write(object().name() + ": " + line);
 }
 
 void InputProbe::update() {
-  const Input& in = app().input();
-  const NumberFormat& nf = app().numberFormat();
+  const Input& in = world().input();
+  const NumberFormat& nf = world().numberFormat();
   fingersDown = 0;
   for (const Touch& t : in.touches()) {
     if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) ++fingersDown;

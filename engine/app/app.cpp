@@ -13,9 +13,9 @@ constexpr float kMaxFrameTime = 1.0f / 3.0f;
 }  // namespace
 
 App::App(AppConfig config)
-    : World(*this,
-            WorldSettings{config.platform, config.locale, config.logToStderr, config.contentDir}),
+    : World(WorldSettings{config.platform, config.locale, config.logToStderr, config.contentDir}),
       config_(std::move(config)) {
+  provide<App>(*this);
   StaticRegistry::resetAll();
   if (config_.inMemoryPrefs)
     prefs_ = PrefStore::inMemory();
@@ -36,14 +36,7 @@ App::~App() {
 void App::frame(const FrameInput& in) {
   // 1. Time and input.
   const float raw = in.deltaTime > 0 ? in.deltaTime : 0.0f;
-  const float dt = std::min(raw, kMaxFrameTime);
-  const float scaled = dt * time_.timeScale_;
-  if (time_.frameCount_ > 0) {
-    time_.unscaledTime_ += raw;
-    time_.time_ += scaled;
-  }
-  time_.unscaledDeltaTime_ = raw;
-  time_.deltaTime_ = scaled;
+  advanceClocks(raw, std::min(raw, kMaxFrameTime));
   input_.beginFrame(in);
   queueGuiEvents();
   if (screenCovered_) input_.withholdThisFrame();
@@ -56,14 +49,12 @@ void App::frame(const FrameInput& in) {
   dispatchPointerEvents(*this, gui_);
 
   // 3. Fixed steps while the fixed clock is behind the game clock.
-  while (time_.fixedTime_ + time_.fixedDeltaTime_ <= time_.time_) {
-    time_.fixedTime_ += time_.fixedDeltaTime_;
-    time_.inFixedStep_ = true;
+  while (beginFixedStep()) {
     lifecycle_.forEach(FrameList::FixedUpdate, "fixedUpdate",
                        [](Component& c) { c.fixedUpdate(); });
-    forEachSystem([this](System& s) { s.fixedStep(time_.fixedDeltaTime_); });
+    forEachSystem([this](System& s) { s.fixedStep(time_.fixedDeltaTime()); });
     forEachSystem([](System& s) { s.afterFixedStep(); });
-    time_.inFixedStep_ = false;
+    endFixedStep();
   }
 
   // 4. Update, due timers, routines whose wait is over.
@@ -72,7 +63,7 @@ void App::frame(const FrameInput& in) {
   routines_.resumeDue();
 
   // 5. Animation and inverse kinematics.
-  forEachSystem([this](System& s) { s.animate(time_.deltaTime_); });
+  forEachSystem([this](System& s) { s.animate(time_.deltaTime()); });
   lifecycle_.forEach(FrameList::AnimatorIk, "onAnimatorIk",
                      [](Component& c) { c.onAnimatorIk(0); });
   forEachSystem([](System& s) { s.afterAnimatorIk(); });
@@ -90,7 +81,7 @@ void App::frame(const FrameInput& in) {
   // 9. Deferred work.
   finishFrame();
   prefs_->tick();  // preference changes that could not be written yet are retried
-  ++time_.frameCount_;
+  countFrame();
 }
 
 void App::queueGuiEvents() {

@@ -1,8 +1,8 @@
 // One run of the game: the core world (engine/core/world.h: objects, frame lists, clocks,
 // log, input, systems, scenes) plus the services above it — the preference store and the
-// immediate-mode GUI — and the frame that drives them all. Components reach it through
-// their object. A new App is a new "app run": every game static registered with ZEP_STATIC
-// is reset when it is constructed.
+// immediate-mode GUI — and the frame that drives them all. The App provides itself to its
+// world, so code above the core reaches it from any component with appOf. A new App is a new "app
+// run": every game static registered with ZEP_STATIC is reset when it is constructed.
 //
 // One frame (App::frame), in this order:
 //  1. input; 2. start pass; 3. fixed steps of 0.02 s of scaled time (fixedUpdate, physics,
@@ -60,7 +60,7 @@ class App : public World {
 
   // A scene built by code that is handed the App (tests, the game's own scenes).
   void registerScene(std::string name, SceneBuilder builder) {
-    World::registerScene(std::move(name), [b = std::move(builder)](World& w) { b(w.app()); });
+    World::registerScene(std::move(name), [this, b = std::move(builder)](World&) { b(*this); });
   }
 
  private:
@@ -75,5 +75,11 @@ class App : public World {
   HeadlessBackend headless_;
   PlatformBackend* backend_ = &headless_;
 };
+
+// The App whose core `world` is; every world of a running game is an App's (it provides
+// itself), so code above the core reaches the App from any object or component.
+inline App& appOf(World& world) { return world.service<App>(); }
+inline App& appOf(const SceneObject& object) { return appOf(object.world()); }
+inline App& appOf(const Component& component) { return appOf(component.world()); }
 
 }  // namespace zep

@@ -35,7 +35,6 @@ const std::vector<const ComponentType*>& ComponentRegistry::all() { return regis
 
 Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
-App& Component::app() const { return object_->app(); }
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;

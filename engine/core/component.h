@@ -26,7 +26,6 @@
 
 namespace zep {
 
-class App;
 class World;
 class Collider;
 class Gui;
@@ -82,10 +81,8 @@ class Component : public Object {
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const;
-  // The world of its object; app() is the same seen as the whole App, for game code
-  // (engine modules below the App use world()).
+  // The world of its object (code above the core finds its App with appOf).
   World& world() const;
-  App& app() const;
 
   // Enabled flag: a disabled component's per-frame callbacks stop; onDisable/onEnable fire
   // when this changes while its object is active in the scene.

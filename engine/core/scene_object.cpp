@@ -15,8 +15,6 @@ std::shared_ptr<SceneObject> SceneObject::createDetached(World& world, std::stri
   return std::make_shared<SceneObject>(world, std::move(name));
 }
 
-App& SceneObject::app() const { return world_->app(); }
-
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)
     if (!o->activeSelf_) return false;

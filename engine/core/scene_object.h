@@ -1,5 +1,5 @@
 // A scene object: name, tag, layer, active flag, a place in the hierarchy, a transform and
-// its components. Objects live in the App's current scene (or, detached, as templates that
+// its components. Objects live in the world's current scene (or, detached, as templates that
 // are cloned into it). Destroying is deferred to the end of the frame.
 #pragma once
 
@@ -14,25 +14,22 @@
 
 namespace zep {
 
-class App;
 class World;
 
 class SceneObject : public Object {
  public:
-  // Use App::createObject / SceneObject::createDetached; objects are always shared-owned.
+  // Use World::createObject / SceneObject::createDetached; objects are always shared-owned.
   SceneObject(World& world, std::string name);
   ~SceneObject() override;
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
   // An object outside any scene (a template): no callbacks run until it is cloned or
-  // attached with App::addToScene.
+  // attached with World::addToScene.
   static std::shared_ptr<SceneObject> createDetached(World& world, std::string name);
 
-  // The world this object belongs to; app() is the same seen as the whole App (complete
-  // only where engine/app/app.h is included, which modules below the App cannot do).
+  // The world this object belongs to (code above the core finds its App with appOf).
   World& world() const { return *world_; }
-  App& app() const;
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }

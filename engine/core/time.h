@@ -1,4 +1,4 @@
-// The clocks of one App. Scaled time is game time: it stops while the time scale is 0,
+// The clocks of one world. Scaled time is game time: it stops while the time scale is 0,
 // and with it fixed steps, timers and routine waits. Unscaled time always runs.
 #pragma once
 
@@ -15,7 +15,7 @@ class Time {
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float fixedDeltaTime() const { return fixedDeltaTime_; }
-  double time() const { return time_; }  // scaled seconds since the App started
+  double time() const { return time_; }  // scaled seconds since the world began
   double unscaledTime() const { return unscaledTime_; }
   double fixedTime() const { return fixedTime_; }
   float timeScale() const { return timeScale_; }
@@ -26,7 +26,7 @@ class Time {
   bool inFixedStep() const { return inFixedStep_; }
 
  private:
-  friend class App;
+  friend class World;  // whose frame steps move the clocks (World::advanceClocks and on)
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = kFixedStep;
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, fixedAccumulator_ = 0;
   float timeScale_ = 1;

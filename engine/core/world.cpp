@@ -6,11 +6,10 @@
 
 namespace zep {
 
-World::World(App& app, WorldSettings settings)
+World::World(WorldSettings settings)
     : lifecycle_(*this),
       routines_(*this),
       timers_(*this),
-      app_(&app),
       contentDir_(settings.contentDir.empty() ? std::string(ZEPHOLT_CONTENT_DIR)
                                               : std::move(settings.contentDir)) {
   if (settings.logToStderr) log_.echoTo(stderr);
@@ -22,6 +21,24 @@ World::World(App& app, WorldSettings settings)
 World::~World() {
   tearDownScene();
   routines_.stopEverything();
+}
+
+void World::advanceClocks(float raw, float clamped) {
+  const float scaled = clamped * time_.timeScale_;
+  if (time_.frameCount_ > 0) {
+    time_.unscaledTime_ += raw;
+    time_.time_ += scaled;
+  }
+  time_.unscaledDeltaTime_ = raw;
+  time_.deltaTime_ = scaled;
+}
+
+bool World::beginFixedStep() {
+  // While the fixed clock is behind the game clock.
+  if (time_.fixedTime_ + time_.fixedDeltaTime_ > time_.time_) return false;
+  time_.fixedTime_ += time_.fixedDeltaTime_;
+  time_.inFixedStep_ = true;
+  return true;
 }
 
 void World::finishFrame() {

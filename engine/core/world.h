@@ -1,9 +1,10 @@
-// The core of one App that every engine module may use: the objects of the current scene,
+// The core of one run that every engine module may use: the objects of the current scene,
 // the frame lists, clocks, timers, routines, the log, the frame's input, the device, the
-// systems that take part in the frame, and the scenes that can be loaded. The App
-// (engine/app/app.h) derives from it and adds the services above the core (the preference
-// store, the immediate-mode GUI) and the frame itself. Modules below the App take a
-// `World&`; game code takes the `App&` its objects lead to.
+// systems that take part in the frame, and the scenes that can be loaded. The core knows
+// nothing above itself: whoever drives the frame derives from World (the App,
+// engine/app/app.h, adding the preference store, the GUI and the frame) and hands the
+// world the services that live above the core through provide(), where code above the core
+// finds them by type (engine/app's appOf does so for the App).
 #pragma once
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,8 +37,6 @@
 
 namespace zep {
 
-class App;
-
 struct WorldSettings {
   Platform platform = Platform::Android;
   std::string locale = "C";  // number format
@@ -48,9 +48,6 @@ class World {
  public:
   World(const World&) = delete;
   World& operator=(const World&) = delete;
-
-  // The App this world is the core of (complete only where engine/app/app.h is seen).
-  App& app() const { return *app_; }
 
   Log& log() { return log_; }
   Time& time() { return time_; }
@@ -96,16 +93,14 @@ class World {
   }
 
   // A frame-taking service, created on first use (also from inside the frame: it takes
-  // part from the next walk over the systems on).
+  // part from the next walk over the systems on). A system is made from the World; one
+  // that needs a service above the core finds it with service<T>().
   template <class S>
   S& system() {
+    static_assert(std::is_constructible_v<S, World&>, "a system is constructed from a World&");
     auto it = systems_.find(std::type_index(typeid(S)));
     if (it != systems_.end()) return static_cast<S&>(*it->second);
-    std::unique_ptr<S> s;
-    if constexpr (std::is_constructible_v<S, World&>)
-      s = std::make_unique<S>(*this);
-    else
-      s = std::make_unique<S>(app());
+    auto s = std::make_unique<S>(*this);
     S& ref = *s;
     systemOrder_.push_back(s.get());
     systems_.emplace(std::type_index(typeid(S)), std::move(s));
@@ -115,6 +110,26 @@ class World {
   S* findSystem() {
     auto it = systems_.find(std::type_index(typeid(S)));
     return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+
+  // --- services from above the core ---
+  // The owner of this world hands it what lives above the core (the App hands itself), so
+  // that code above the core can reach it from any object. One service per type; the
+  // service must outlive its use through the world.
+  template <class T>
+  void provide(T& service) {
+    services_[std::type_index(typeid(T))] = &service;
+  }
+  template <class T>
+  T* findService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  // The service of type T; throws std::logic_error when none was provided.
+  template <class T>
+  T& service() const {
+    if (T* s = findService<T>()) return *s;
+    throw std::logic_error(std::string("no ") + typeid(T).name() + " was provided to this world");
   }
 
   // --- scene objects ---
@@ -155,8 +170,16 @@ class World {
   const std::string& lastSceneError() const { return lastSceneError_; }
 
  protected:
-  World(App& app, WorldSettings settings);
+  explicit World(WorldSettings settings);
   ~World();
+
+  // The clocks' moves in one frame, for the frame's owner: the frame's times from its real
+  // length and that length clamped; then while beginFixedStep() says a fixed step is due,
+  // the step's work and endFixedStep(); last, countFrame().
+  void advanceClocks(float raw, float clamped);
+  bool beginFixedStep();
+  void endFixedStep() { time_.inFixedStep_ = false; }
+  void countFrame() { ++time_.frameCount_; }
 
   // Deferred destroys, list compaction, a requested scene load, then the systems' endFrame.
   void finishFrame();
@@ -195,8 +218,8 @@ class World {
   static void setInScene(SceneObject& object, bool inScene);
   void destroyNow(SceneObject& object);
 
-  App* app_;
   std::string contentDir_;
+  std::map<std::type_index, void*> services_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
 

@@ -33,15 +33,15 @@ void leftLine(zep::Log& log, const zep::AdEventArgs&) {
 zep::BannerHandler forward(banergoster& self, const char* what,
                            void (banergoster::*handler)(zep::BannerView&, const zep::AdEventArgs&),
                            LineWriter line) {
-  return [target = zep::Ref<banergoster>(&self), app = &self.app(), what, handler, line](
+  return [target = zep::Ref<banergoster>(&self), world = &self.world(), what, handler, line](
              zep::BannerView& sender, const zep::AdEventArgs& args) {
     banergoster* live = target.tryGet();
     if (!live) {
-      line(app->log(), args);
+      line(world->log(), args);
       return;
     }
-    live->app().lifecycle().invoke(*live, what,
-                                   [&](zep::Component&) { (live->*handler)(sender, args); });
+    live->world().lifecycle().invoke(*live, what,
+                                     [&](zep::Component&) { (live->*handler)(sender, args); });
   };
 }
 }  // namespace
@@ -52,7 +52,7 @@ void banergoster::start() {
 }
 
 void banergoster::RequestBanner() {
-  bannerView = app().system<zep::Ads>().network().createBanner(
+  bannerView = world().system<zep::Ads>().network().createBanner(
       zep::bannerAdUnitSetting(), zep::AdSize::SmartBanner, zep::AdPosition::Bottom);
   bannerView->onAdLoaded.add(
       forward(*this, "HandleAdLoaded", &banergoster::HandleAdLoaded, loadedLine));
@@ -80,23 +80,23 @@ zep::AdRequest banergoster::createAdRequest() {
 }
 
 void banergoster::HandleAdLoaded(zep::BannerView&, const zep::AdEventArgs& args) {
-  loadedLine(app().log(), args);
+  loadedLine(world().log(), args);
 }
 
 void banergoster::HandleAdFailedToLoad(zep::BannerView&, const zep::AdEventArgs& args) {
-  failedLine(app().log(), args);
+  failedLine(world().log(), args);
 }
 
 void banergoster::HandleAdOpened(zep::BannerView&, const zep::AdEventArgs& args) {
-  openedLine(app().log(), args);
+  openedLine(world().log(), args);
 }
 
 void banergoster::HandleAdClosed(zep::BannerView&, const zep::AdEventArgs& args) {
-  closedLine(app().log(), args);
+  closedLine(world().log(), args);
 }
 
 void banergoster::HandleAdLeftApplication(zep::BannerView&, const zep::AdEventArgs& args) {
-  leftLine(app().log(), args);
+  leftLine(world().log(), args);
 }
 
 }  // namespace game::ads

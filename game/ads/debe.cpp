@@ -64,12 +64,12 @@ zep::Routine debe::feed() {
   elemanlar->setActive(false);
   ciz = 1;
 
-  zep::WebClient& web = app().system<zep::Web>().client();
-  const zep::WebSettings& settings = app().device().webSettings();
+  zep::WebClient& web = world().system<zep::Web>().client();
+  const zep::WebSettings& settings = world().device().webSettings();
   // Every comma splits, nothing is trimmed and empty fields stay; only the four fields the
   // feed has are kept, split on the web worker.
   auto request = web.getFields(
-      URLAntiCacheRandomizer(settings.promotionServer + std::string(kFeedPath), app().random()),
+      URLAntiCacheRandomizer(settings.promotionServer + std::string(kFeedPath), world().random()),
       ',', 4);
   while (!request->done()) co_await zep::NextFrame();
   if (!request->error().empty()) {
@@ -87,23 +87,23 @@ zep::Routine debe::feed() {
   url = fields[1];
   direklink = fields[2];
   direk = fields[3];
-  for (int i = 0; i < 4; ++i) app().log().write(fields[i]);
+  for (int i = 0; i < 4; ++i) world().log().write(fields[i]);
 
   // The app id also names the preference record that remembers the store page was opened,
   // so only an app id (package names always hold a dot; the game's own records never do)
   // may act: a feed must not be able to overwrite the player's progress.
   const bool appId = direklink.find('.') != std::string::npos;
   if (direk == "evet" && !appId)
-    app().log().write("debe: the feed's direct link is not an app id; the picture shows instead");
-  if (direk == "evet" && appId && app().prefs().getInt(direklink, 0) == 0) {
+    world().log().write("debe: the feed's direct link is not an app id; the picture shows instead");
+  if (direk == "evet" && appId && zep::appOf(*this).prefs().getInt(direklink, 0) == 0) {
     picture().setEnabled(false);
     elemanlar->setActive(true);
     goster = 2;
-    app().device().openUrl(storePageUrl(settings.webStoreHost, direklink));
+    world().device().openUrl(storePageUrl(settings.webStoreHost, direklink));
     object().setActive(false);
     ciz = 0;
     cizbutton = 0;
-    app().prefs().setInt(direklink, 1);
+    zep::appOf(*this).prefs().setInt(direklink, 1);
     co_return;
   }
 
@@ -112,13 +112,13 @@ zep::Routine debe::feed() {
   if (image->image())
     picture().setTexture(zep::Texture(url, image->image()));
   else
-    app().log().write("debe: the promotion picture did not load (" + image->error() + ")");
+    world().log().write("debe: the promotion picture did not load (" + image->error() + ")");
   ciz = 1;
   cizbutton = 1;
 }
 
 void debe::update() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   const auto W = static_cast<float>(in.screenWidth()), H = static_cast<float>(in.screenHeight());
   zep::UiImage& element = picture();
   if (ciz == 1) {
@@ -134,9 +134,10 @@ void debe::update() {
     const zep::Touch& touch = in.touch(i);
     if (closeShown && close.contains(in.toGui(touch.position))) continue;
     if (touch.phase == zep::TouchPhase::Began && element.hitTest(touch.position)) {
-      app().takeTouchFromGui(touch);  // the menu coming back under it must not take it too
+      zep::appOf(*this).takeTouchFromGui(
+          touch);  // the menu coming back under it must not take it too
       dismiss();
-      app().device().openUrl(marketlink);
+      world().device().openUrl(marketlink);
       object().setActive(false);
       return;  // the element is off now and hits nothing more
     }

@@ -16,8 +16,8 @@ ZEP_REGISTER(ortala, "ortala") {
 }
 
 std::shared_ptr<zep::WebRequest> ortala::CheckForInternetConnection() {
-  return app().system<zep::Web>().client().probe(app().device().webSettings().probeAddress,
-                                                 kProbeTimeoutMs);
+  return world().system<zep::Web>().client().probe(world().device().webSettings().probeAddress,
+                                                   kProbeTimeoutMs);
 }
 
 void ortala::start() { startRoutine(waitForConnection()); }
@@ -26,8 +26,8 @@ zep::Routine ortala::waitForConnection() {
   auto probe = CheckForInternetConnection();
   while (!probe->done()) co_await zep::NextFrame();
   if (!probe->error().empty()) {
-    app().log().write("ortala: offline (" + probe->error() + ")");
-    app().loadScene(kOfflineScene);
+    world().log().write("ortala: offline (" + probe->error() + ")");
+    world().loadScene(kOfflineScene);
     co_return;
   }
   loading->setEnabled(false);
@@ -38,7 +38,7 @@ zep::Routine ortala::waitForConnection() {
 }
 
 void ortala::update() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   const int W = in.screenWidth(), H = in.screenHeight();
   const auto halfW = static_cast<float>(W / 2), halfH = static_cast<float>(H / 2);
   zep::UiImage* picture = &menus::elementOn(*resim);

@@ -11,7 +11,7 @@ ZEP_REGISTER(r_reklamgoster, "r_reklamgoster") {
 }
 
 void r_reklamgoster::start() {
-  carpmasayisi = readAttemptCounter(app().prefs());
+  carpmasayisi = readAttemptCounter(zep::appOf(*this).prefs());
   if (qualifies(carpmasayisi)) startRoutine(ReklamiGoster());
 }
 

@@ -13,10 +13,10 @@ ZEP_STATIC_NAMED("r_reklamiste.reklamObjesi", &r_reklamiste::reklamObjesi);
 ZEP_REGISTER(r_reklamiste, "r_reklamiste") { f.field("carp", &r_reklamiste::carp); }
 
 void r_reklamiste::start() {
-  carp = readAttemptCounter(app().prefs());
+  carp = readAttemptCounter(zep::appOf(*this).prefs());
   if (!qualifies(carp)) return;
   reklamObjesi.ad =
-      app().system<zep::Ads>().network().createInterstitial(zep::interstitialAdUnitSetting());
+      world().system<zep::Ads>().network().createInterstitial(zep::interstitialAdUnitSetting());
   reklamObjesi.ad->loadAd(zep::AdRequestBuilder().build());
 }
 

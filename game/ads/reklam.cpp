@@ -8,9 +8,9 @@ namespace game::ads {
 ZEP_REGISTER(reklam, "reklam") {}
 
 void reklam::update() {
-  if (!app().device().isMobile()) return;
-  menus::forEachTouchHit(app().input(), menus::ownElement(*this),
-                         [&] { app().device().openUrl(kStoreLink); });
+  if (!world().device().isMobile()) return;
+  menus::forEachTouchHit(world().input(), menus::ownElement(*this),
+                         [&] { world().device().openUrl(kStoreLink); });
 }
 
 }  // namespace game::ads

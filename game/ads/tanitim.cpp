@@ -17,7 +17,7 @@ ZEP_REGISTER(tanitim, "tanitim") {
 void tanitim::start() {
   goster = 1;
   elemanlar->setActive(false);
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   const auto W = static_cast<float>(in.screenWidth()), H = static_cast<float>(in.screenHeight());
   zep::Rect r = tanitimTexture->pixelInset();
   r.width = H + H / 2.4f;
@@ -39,8 +39,10 @@ void tanitim::start() {
 }
 
 void tanitim::update() {
-  if (app().prefs().getInt("grgr42", 1) != 1 || goster != 1 || !app().device().isMobile()) return;
-  const zep::Input& in = app().input();
+  if (zep::appOf(*this).prefs().getInt("grgr42", 1) != 1 || goster != 1 ||
+      !world().device().isMobile())
+    return;
+  const zep::Input& in = world().input();
   const auto W = static_cast<float>(in.screenWidth()), H = static_cast<float>(in.screenHeight());
   // The touch area stops short of the close button but not by its whole width; a touch on
   // the button closes the overlay (onGui) and must not also open the store.
@@ -49,9 +51,10 @@ void tanitim::update() {
     const zep::Touch& touch = in.touch(i);
     if (close.contains(in.toGui(touch.position))) continue;
     if (touch.phase == zep::TouchPhase::Began && dokunTexture->hitTest(touch.position)) {
-      app().takeTouchFromGui(touch);  // the menu coming back under it must not take it too
+      zep::appOf(*this).takeTouchFromGui(
+          touch);  // the menu coming back under it must not take it too
       dismiss();
-      app().device().openUrl(kStoreLink);
+      world().device().openUrl(kStoreLink);
     }
   }
 }

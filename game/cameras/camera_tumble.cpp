@@ -15,7 +15,7 @@ ZEP_REGISTER(CameraTumble, "CameraTumble") {
 void CameraTumble::start() {
   const glm::vec3 pivot = pivotPoint->transform().position();
   zep::SceneObject* formerParent = object().parent();
-  zep::SceneObject& holder = app().createObject("camParent");
+  zep::SceneObject& holder = world().createObject("camParent");
   holder.transform().setPosition(pivot);
   object().setParent(&holder, true);
   holder.setParent(formerParent, true);
@@ -29,7 +29,7 @@ void CameraTumble::turnTo(float pointerX) {
 }
 
 void CameraTumble::update() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   const float w = static_cast<float>(in.screenWidth());
   for (const zep::Touch& touch : in.touches()) {
     if (touch.position.x < w * 0.25f || touch.fingerId != 0) continue;

@@ -15,7 +15,7 @@ ZEP_REGISTER(camerakontrolondis, "camerakontrolondis") {
 void camerakontrolondis::start() { element_.reset(object().getComponent<zep::UiImage>()); }
 
 void camerakontrolondis::update() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   for (int i = 0; i < in.touchCount(); ++i) {
     const zep::Touch& touch = in.touch(i);
     if (touch.phase == zep::TouchPhase::Began && element_->hitTest(touch.position)) tik();

@@ -39,7 +39,7 @@ void cameramove::start() {
 
 void cameramove::update() {
   if (!target || !object().getComponent<zep::Camera>()) return;
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   distance += in.axis("Mouse ScrollWheel") * distance;
   distance = zep::clamp(distance, minDistance, maxDistance);
 
@@ -66,7 +66,7 @@ void cameramove::update() {
   y = ClampAngle(y, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
   const glm::quat q = pitchYaw(y, x);
   const glm::vec3 wanted = orbitPosition(q, distance, target->transform().position());
-  const float dt = app().time().deltaTime();
+  const float dt = world().time().deltaTime();
   transform().setPosition(
       zep::lerp(transform().position(), wanted, static_cast<float>(cameraSpeed) * dt));
   transform().setRotation(q);

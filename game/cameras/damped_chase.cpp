@@ -10,7 +10,7 @@ ZEP_REGISTER(SmoothFollowmy, "SmoothFollowmy") { SmoothFollowmy::describeFields(
 
 void DampedChase::lateUpdate() {
   if (!target) return;
-  const float dt = app().time().deltaTime();
+  const float dt = world().time().deltaTime();
   zep::Transform& self = transform();
   const glm::vec3 aim = target->transform().position();
 

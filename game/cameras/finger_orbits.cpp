@@ -28,7 +28,7 @@ ZEP_REGISTER(rotatecamera2, "rotatecamera2") {
 }
 
 void touchorbit::update() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   const float w = static_cast<float>(in.screenWidth());
   const float h = static_cast<float>(in.screenHeight());
   margin = {w / 2.0f, 0, w, h};
@@ -54,7 +54,7 @@ void rotatecamera2::start() {
 }
 
 void rotatecamera2::lateUpdate() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   const zep::Transform& aim = target->transform();
   xsign = glm::dot(transform().up(), aim.up()) >= 0 ? 1 : -1;
   const float w = static_cast<float>(in.screenWidth());

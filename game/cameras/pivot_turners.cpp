@@ -30,29 +30,29 @@ void setAlpha(zep::UiImage& element, float alpha) {
 }  // namespace
 
 void RotateCameramy::update() {
-  const zep::Input& in = app().input();
-  const float dt = app().time().deltaTime();
+  const zep::Input& in = world().input();
+  const float dt = world().time().deltaTime();
   if (in.key(zep::Key::Q)) turnAboutOwnVertical(transform(), kTurnRate * dt);
   if (in.key(zep::Key::E)) turnAboutOwnVertical(transform(), -kTurnRate * dt);
 }
 
-void Rotate::start() { transform().rotate(speed * app().random().value(), zep::Space::Self); }
+void Rotate::start() { transform().rotate(speed * world().random().value(), zep::Space::Self); }
 
-void Rotate::update() { transform().rotate(speed * app().time().deltaTime(), zep::Space::Self); }
+void Rotate::update() { transform().rotate(speed * world().time().deltaTime(), zep::Space::Self); }
 
 void CameraDondurme::camera_Sag() {
-  turnAboutOwnVertical(cameraTarget->transform(), kTurnRate * app().time().deltaTime());
+  turnAboutOwnVertical(cameraTarget->transform(), kTurnRate * world().time().deltaTime());
 }
 
 void CameraDondurme::camera_Sol() {
-  turnAboutOwnVertical(cameraTarget->transform(), -kTurnRate * app().time().deltaTime());
+  turnAboutOwnVertical(cameraTarget->transform(), -kTurnRate * world().time().deltaTime());
 }
 
 void CameraKontrolDondurme::start() { element_.reset(object().getComponent<zep::UiImage>()); }
 
 void CameraKontrolDondurme::press(zep::UiImage& element) {
   setAlpha(element, kPressedAlpha);
-  const float step = kTurnRate * app().time().deltaTime();
+  const float step = kTurnRate * world().time().deltaTime();
   turnAboutOwnVertical(cameraTarget->transform(),
                        direction == Directions::izquierda ? step : -step);
 }
@@ -60,8 +60,8 @@ void CameraKontrolDondurme::press(zep::UiImage& element) {
 void CameraKontrolDondurme::update() {
   zep::UiImage& element = *element_;
   setAlpha(element, kReleasedAlpha);
-  const zep::Input& in = app().input();
-  if (app().device().isMobile()) {
+  const zep::Input& in = world().input();
+  if (world().device().isMobile()) {
     // Every finger held on the button adds a step; one lifting this frame no longer does,
     // as with the driving buttons.
     for (const zep::Touch& touch : in.touches())

@@ -46,7 +46,7 @@ float CameraOrbitCar::ClampAngle(float angle, float min, float max) {
 }
 
 void CameraOrbitCar::lateUpdate() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   if (target_Car) {
     x += in.axis("Mouse X") * xSpeed * kPointerGain;
     y -= in.axis("Mouse Y") * ySpeed * kPointerGain;
@@ -83,12 +83,12 @@ void camera::start() {
 
 void camera::lateUpdate() {
   if (!cam_target) return;
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   if (in.mouseButton(2)) {
     x += in.axis("Mouse X") * x_speed * kPointerGain;
     y -= in.axis("Mouse Y") * y_speed * kPointerGain;
   }
-  cam_distance += in.axis("Mouse ScrollWheel") * -20.0f * app().time().deltaTime() *
+  cam_distance += in.axis("Mouse ScrollWheel") * -20.0f * world().time().deltaTime() *
                   static_cast<float>(zoom_rate);
   cam_distance = zep::clamp(cam_distance, static_cast<float>(min_cam_distance),
                             static_cast<float>(max_cam_distance));

@@ -21,7 +21,7 @@ void SmoothLookAtmy::lateUpdate() {
   const glm::vec3 aim = target->transform().position();
   if (smooth) {
     const glm::quat wanted = zep::lookRotation(aim - self.position());
-    self.setRotation(zep::slerp(self.rotation(), wanted, app().time().deltaTime() * damping));
+    self.setRotation(zep::slerp(self.rotation(), wanted, world().time().deltaTime() * damping));
   } else {
     self.lookAt(aim);
   }

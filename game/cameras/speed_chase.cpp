@@ -11,7 +11,7 @@ ZEP_REGISTER(smootfolowcamera, "smootfolowcamera") { smootfolowcamera::describeF
 void SpeedChase::start() { lookAtVector = {0, lookAtHeight, 0}; }
 
 void SpeedChase::lateUpdate() {
-  const float dt = app().time().deltaTime();
+  const float dt = world().time().deltaTime();
   zep::Transform& self = transform();
   const zep::Transform& aim = target->transform();
   const glm::vec3 aimAt = aim.position();

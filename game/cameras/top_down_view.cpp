@@ -34,12 +34,12 @@ glm::vec3 flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 
 void TopDownView::start() {
   element_.reset(object().getComponent<zep::UiImage>());
-  truck_.reset(app().findWithTag("Player"));
-  trailer_.reset(app().findWithTag("Trailer"));
+  truck_.reset(world().findWithTag("Player"));
+  trailer_.reset(world().findWithTag("Trailer"));
 }
 
 void TopDownView::update() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   for (int i = 0; i < in.touchCount(); ++i) {
     const zep::Touch& touch = in.touch(i);
     if (touch.phase == zep::TouchPhase::Began && element_->hitTest(touch.position)) toggle();
@@ -101,7 +101,7 @@ void TopDownView::place(bool snap) {
   if (!truck || !v) return;
   const zep::Transform& t = truck->transform();
   const glm::vec3 truckAt = t.position();
-  const float dt = app().time().deltaTime();
+  const float dt = world().time().deltaTime();
 
   const glm::vec3 heading = flat(t.forward());
   const float wantedYaw = glm::degrees(std::atan2(heading.x, heading.z));
@@ -139,7 +139,7 @@ void TopDownView::place(bool snap) {
   const glm::vec2 half = (hi - lo) * 0.5f + glm::vec2(margin);
 
   // High enough for the rig to fit both ways across the screen.
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   const auto* camera = v->getComponent<zep::Camera>();
   const float tanHalf = std::tan(glm::radians((camera ? camera->fieldOfView : 60.0f) * 0.5f));
   const float aspect = camera ? camera->aspect(in.screenWidth(), in.screenHeight()) : 1.0f;

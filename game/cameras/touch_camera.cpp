@@ -14,7 +14,7 @@ void TouchCamera::lateUpdate() {
   using game::driving::DetectTouchMovement;
   zep::Transform& self = transform();
   glm::quat q = self.rotation();
-  DetectTouchMovement::Calculate(app().input());
+  DetectTouchMovement::Calculate(world().input());
   float pinch = DetectTouchMovement::pinchDistanceDelta;
   if (std::isnan(pinch)) pinch = 0;
   const float turn = DetectTouchMovement::turnAngleDelta;

@@ -8,10 +8,10 @@ ZEP_REGISTER(TouchLook, "TouchLook") { TouchLook::describeFields(f); }
 ZEP_REGISTER(touchlook, "touchlook") { touchlook::describeFields(f); }
 
 void FingerLook::update() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   if (in.touchCount() < 1 || in.touch(0).phase != zep::TouchPhase::Moved) return;
   const glm::vec2 d = in.touch(0).deltaPosition;
-  const float dt = app().time().deltaTime();
+  const float dt = world().time().deltaTime();
   float yawStep = d.x * sensitivityX * dt;
   if (!invertX) yawStep = -yawStep;
   float pitchStep = d.y * sensitivityY * dt;

@@ -20,14 +20,14 @@ constexpr float kReach = 50;  // world units
 void TouchTurntable::start() { layerMask = ~layerMask; }
 
 void TouchTurntable::fixedUpdate() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   if (in.touchCount() == 0) return;
   const zep::Touch& touch = in.touch(0);
-  zep::Camera* view = zep::Camera::main(app());
+  zep::Camera* view = zep::Camera::main(world());
   if (!view) return;
   const zep::Ray ray = view->screenPointToRay(touch.position);
   zep::RaycastHit hit;
-  const bool hitSomething = app().system<zep::PhysicsWorld>().raycast(
+  const bool hitSomething = world().system<zep::PhysicsWorld>().raycast(
       ray.origin, ray.direction, kReach, hit, static_cast<std::uint32_t>(layerMask));
   if (!hitSomething || in.touchCount() > 1) return;
   if (touch.phase == zep::TouchPhase::Moved)

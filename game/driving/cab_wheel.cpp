@@ -13,7 +13,7 @@ void CabWheel::update() {
   if (!car) return;
   const zep::UiText* angleText = car->volante.tryGet();
   if (!angleText) return;
-  const std::optional<float> angle = app().numberFormat().parseFloat(angleText->text());
+  const std::optional<float> angle = world().numberFormat().parseFloat(angleText->text());
   if (!angle) return;
   const glm::vec3 e = transform().localEulerAngles();
   // The on-screen wheel's angle grows turning counter-clockwise; seen from the driver's

@@ -78,7 +78,7 @@ void CarController2::fixedUpdate() {
   else if (geri_Button->pressed)
     accel = -1;
 
-  const auto angle = app().numberFormat().parseFloat(volante->text());
+  const auto angle = world().numberFormat().parseFloat(volante->text());
   if (!angle) return;  // not a number: this step changes nothing
   const float steer = *angle / -500.0f;
 
@@ -129,16 +129,16 @@ void CarController2::CarMove(float accel, float steer) {
   if (accel < 0.0f) startRoutine(beklet(WColBack[0], WColBack[1], accel));
 
   if (accel != 0.0f) {
-    const zep::NumberFormat& format = app().numberFormat();
+    const zep::NumberFormat& format = world().numberFormat();
     format.formatTo(line_, accel);
     line_ += " - ";
     format.formatTo(number_, WColBack[0]->motorTorque);
     line_ += number_;
-    app().log().write(line_);
+    world().log().write(line_);
   }
 
   // Left Shift is a keyboard hand brake for desktop builds.
-  const zep::Input& input = app().input();
+  const zep::Input& input = world().input();
   if (input.key(zep::Key::LeftShift)) {
     for (const auto& col : WColBack) col->brakeTorque = maxBrake;
   } else if (input.keyUp(zep::Key::LeftShift)) {
@@ -161,7 +161,7 @@ zep::Routine CarController2::beklet(zep::Ref<zep::WheelContact> col,
 }
 
 void CarController2::UpdateWheels() {
-  const float step = app().time().fixedDeltaTime();
+  const float step = world().time().fixedDeltaTime();
   const glm::vec3 up = transform().up();
   for (WheelData& w : wheels) {
     zep::Transform& model = w.wheelTransform->transform();
@@ -183,7 +183,7 @@ void CarController2::UpdateWheels() {
 
 void CarController2::SoundCar() {
   zep::AudioSource& source = *audioSourceCar;
-  const float dt = app().time().deltaTime();
+  const float dt = world().time().deltaTime();
   if (starSCar != 0.0f) source.pitch = zep::lerp(source.pitch, maxPitch, dt * 0.8f);
   if (starSCar == 0.0f) source.pitch = zep::lerp(source.pitch, minPitch, dt * 1.5f);
 }

@@ -20,7 +20,7 @@ void elfreni::start() {
 }
 
 void elfreni::update() {
-  for (const zep::Touch& touch : app().input().touches()) {
+  for (const zep::Touch& touch : world().input().touches()) {
     const bool hit = element_->hitTest(touch.position);
     if (hit && touch.phase == zep::TouchPhase::Began) {
       durum = 1;

@@ -64,19 +64,19 @@ void HudLayout::start() {
     if (auto* k = o.getComponent<kontrolmobile>()) wheels_.emplace_back(k);
     for (const auto& child : o.children()) walk(*child);
   };
-  for (const auto& root : app().roots()) walk(*root);
-  if (zep::SceneObject* c = app().findPath("CargoCount"))
+  for (const auto& root : world().roots()) walk(*root);
+  if (zep::SceneObject* c = world().findPath("CargoCount"))
     cargoCounter_.reset(c->getComponent<zep::UiText>());
-  results_.reset(app().findPath("Level/Results"));
-  countdown_.reset(app().findPath("Countdown"));
+  results_.reset(world().findPath("Level/Results"));
+  countdown_.reset(world().findPath("Countdown"));
 }
 
 HudLayout::Signature HudLayout::signature() const {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   Signature s;
   s.W = in.screenWidth();
   s.H = in.screenHeight();
-  for (const zep::UiImage* image : app().system<zep::UiElements>().images())
+  for (const zep::UiImage* image : world().system<zep::UiElements>().images())
     if (image->isActiveAndEnabled()) ++s.shown;
   s.taskLength = task->text().size();
   s.descriptionLength = description->text().size();
@@ -101,7 +101,7 @@ std::vector<zep::Rect> HudLayout::controlRects(int W, int H) const {
   std::vector<zep::Rect> out;
   const zep::SceneObject* results = results_.tryGet();
   const zep::UiImage* topView = topViewButton.tryGet();  // placed here, not in the way
-  for (const zep::UiImage* image : app().system<zep::UiElements>().images()) {
+  for (const zep::UiImage* image : world().system<zep::UiElements>().images()) {
     if (!image->isActiveAndEnabled() || under(image->object(), results)) continue;
     if (image == topView) continue;
     if (!image->texture().present()) continue;  // draws nothing and takes no touch
@@ -130,7 +130,7 @@ void HudLayout::layOut(int W, int H) {
     for (float scale : {1.0f, 0.8f, 0.62f})
       if ((room = placeGauges(W, H, u * scale, taken))) break;
     d->showGUIDashboard = room;
-    if (!room) app().log().write("HudLayout: no room for the dashboard's gauges on this screen");
+    if (!room) world().log().write("HudLayout: no room for the dashboard's gauges on this screen");
   }
   occupied_ = std::move(taken);
 }
@@ -155,7 +155,7 @@ void HudLayout::placeTopViewButton(int W, int H, std::vector<zep::Rect>& taken) 
     // Left out rather than put over a control (it comes back when the screen has room).
     button->setEnabled(static_cast<bool>(at));
     if (!at) {
-      app().log().write("HudLayout: no room for the top-down view's button on this screen");
+      world().log().write("HudLayout: no room for the top-down view's button on this screen");
       return;
     }
     r.x = at->x;

@@ -52,17 +52,17 @@ void kontrol::start() {
   text_.reserve(32);
   wheelFreeSpeed = 500.0f;
   wheelBeingHeld = false;
-  const float w = static_cast<float>(app().input().screenWidth());
-  const float h = static_cast<float>(app().input().screenHeight());
+  const float w = static_cast<float>(world().input().screenWidth());
+  const float h = static_cast<float>(world().input().screenHeight());
   wheelPosition = wheel::square(h, wheel::side(h * 0.5f, w));
   wheelCenter = wheel::centre(wheelPosition, h);
   angle = 0;
 }
 
 void kontrol::update() {
-  wheel::writeAngle(app(), *koltext, text_, angle);
-  app().log().write("---------   :   " + text_);
-  const zep::Input& input = app().input();
+  wheel::writeAngle(zep::appOf(*this), *koltext, text_, angle);
+  world().log().write("---------   :   " + text_);
+  const zep::Input& input = world().input();
   const Pointer pointer = primaryPointer(input);
 
   if (wheelBeingHeld) {
@@ -82,7 +82,7 @@ void kontrol::update() {
     wheelBeingHeld = true;
     wheelTempAngle = wheel::bearing(pointer.position, wheelCenter);
   }
-  wheel::springBack(angle, wheelFreeSpeed, app().time().deltaTime());
+  wheel::springBack(angle, wheelFreeSpeed, world().time().deltaTime());
 }
 
 void kontrol::onGui(zep::Gui& gui) {

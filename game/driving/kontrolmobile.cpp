@@ -23,16 +23,16 @@ void kontrolmobile::start() {
   text_.reserve(32);
   wheelFreeSpeed = 550.0f;
   wheelBeingHeld = false;
-  const float w = static_cast<float>(app().input().screenWidth());
-  const float h = static_cast<float>(app().input().screenHeight());
+  const float w = static_cast<float>(world().input().screenWidth());
+  const float h = static_cast<float>(world().input().screenHeight());
   wheelPosition = wheel::square(h, wheel::side(h / 1.7999999523162842f, w));
   wheelCenter = wheel::centre(wheelPosition, h);
   angle = 0;
 }
 
 void kontrolmobile::update() {
-  wheel::writeAngle(app(), *kol, text_, angle);
-  const zep::Input& input = app().input();
+  wheel::writeAngle(zep::appOf(*this), *kol, text_, angle);
+  const zep::Input& input = world().input();
 
   if (wheelBeingHeld) {
     glm::vec2 p(0, 0);
@@ -63,7 +63,7 @@ void kontrolmobile::update() {
       touchId = t.fingerId;
     }
   }
-  wheel::springBack(angle, wheelFreeSpeed, app().time().deltaTime());
+  wheel::springBack(angle, wheelFreeSpeed, world().time().deltaTime());
 }
 
 void kontrolmobile::onGui(zep::Gui& gui) {

@@ -65,7 +65,7 @@ void MobileCarController::GetInput(float& throttleInput, float& brakeInput, floa
   startEngineInput = false;
 
   // A text that is not a number leaves every other input as the last frame left it.
-  const std::optional<float> angle = app().numberFormat().parseFloat(volante->text());
+  const std::optional<float> angle = world().numberFormat().parseFloat(volante->text());
   if (!angle) return;
   steerInput = *angle / kSteerDivisor;
 
@@ -75,7 +75,7 @@ void MobileCarController::GetInput(float& throttleInput, float& brakeInput, floa
   bool gearUpPressed = false;
   bool gearDownPressed = false;
 
-  for (const zep::Touch& touch : app().input().touches()) {
+  for (const zep::Touch& touch : world().input().touches()) {
     if (touch.phase != zep::TouchPhase::Ended) {
       if (press(throttleButton, touch)) throttleInput = 1;
       if (press(brakeButton, touch)) brakeInput = 1;

@@ -21,20 +21,20 @@ void wheelnew::update() {
   const glm::vec3 u = col.transform().up();
 
   zep::RaycastHit hit;
-  if (app().system<zep::PhysicsWorld>().raycast(c, -u, col.suspensionDistance + col.radius, hit))
+  if (world().system<zep::PhysicsWorld>().raycast(c, -u, col.suspensionDistance + col.radius, hit))
     transform().setPosition(hit.point + u * col.radius);
   else
     transform().setPosition(c - u * col.suspensionDistance);
 
   transform().setRotation(col.transform().rotation() *
                           zep::eulerToQuat({RotationValue, col.steerAngle, 0.0f}));
-  RotationValue += col.rpm() * 6.0f * app().time().deltaTime();
+  RotationValue += col.rpm() * 6.0f * world().time().deltaTime();
 
   zep::WheelHit ground;
   col.getGroundHit(ground);
   if (std::abs(ground.sidewaysSlip) > kSkidSlip && !SlipPrefab.empty()) {
-    if (!slipTemplate_) slipTemplate_ = zep::buildTemplate(app(), SlipPrefab);
-    zep::SceneObject& mark = app().instantiate(*slipTemplate_);
+    if (!slipTemplate_) slipTemplate_ = zep::buildTemplate(world(), SlipPrefab);
+    zep::SceneObject& mark = world().instantiate(*slipTemplate_);
     mark.transform().setPositionAndRotation(ground.point, glm::quat(1, 0, 0, 0));
   }
 }

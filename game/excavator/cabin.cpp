@@ -38,7 +38,7 @@ void Cabin::start() {
 }
 
 void Cabin::update() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   auto toggle = [&](zep::Key key, float angle, glm::quat& target, bool& flag) {
     if (!in.keyDown(key)) return;
     // About the part's own up axis: open by +angle, then back by -angle.
@@ -51,7 +51,7 @@ void Cabin::update() {
   toggle(keyLeftWindow, angelFB_LeftWindow, tRotationLeft_Window, c);
   toggle(keyRightWindow, angelFB_RightWindow, tRotationRight_Window, d);
 
-  const float t = smooth * 10.0f * app().time().deltaTime();
+  const float t = smooth * 10.0f * world().time().deltaTime();
   auto swing = [t](const zep::Ref<zep::SceneObject>& part, glm::quat target) {
     zep::Transform& hinge = part->transform();
     hinge.setLocalRotation(zep::nlerp(hinge.localRotation(), target, t));

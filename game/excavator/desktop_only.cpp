@@ -8,7 +8,7 @@ namespace game::excavator {
 ZEP_REGISTER(DesktopOnly, "DesktopOnly") {}
 
 void DesktopOnly::awake() {
-  if (app().device().isMobile()) object().setActive(false);
+  if (world().device().isMobile()) object().setActive(false);
 }
 
 }  // namespace game::excavator

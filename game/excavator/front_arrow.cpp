@@ -59,8 +59,8 @@ void FrontArrow::start() {
 void FrontArrow::update() {
   if (minArmAngle > maxArmAngle) std::swap(minArmAngle, maxArmAngle);
   if (minPlateAngle > maxPlateAngle) std::swap(minPlateAngle, maxPlateAngle);
-  const float dt = app().time().deltaTime();
-  zep::Log& log = app().log();
+  const float dt = world().time().deltaTime();
+  zep::Log& log = world().log();
 
   // The arm; the bucket and the linkage turn back by the same angle, outside the bucket's
   // own limits if need be.
@@ -94,7 +94,7 @@ void FrontArrow::update() {
     log.write("on kepçe ağzını yukari kaldir");
   }
 
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   if (in.keyUp(KeyFOR1) || in.keyUp(KeyBAK1) || in.keyUp(KeyFOR2) || in.keyUp(KeyBAK2))
     audioF->pitch = kRestingPitch;
 

@@ -46,7 +46,7 @@ namespace {
 template <class C>
 void keyboardJoint(C& c, zep::Key forward, zep::Key enable, zep::Key back, void (C::*up)(),
                    void (C::*down)(), const zep::Ref<RearArron>& sound) {
-  const zep::Input& in = c.app().input();
+  const zep::Input& in = c.world().input();
   if (combination(in, enable, forward)) {
     (c.*up)();
     sound->audioF->pitch = kMovingPitch;
@@ -64,12 +64,12 @@ void keyboardJoint(C& c, zep::Key forward, zep::Key enable, zep::Key back, void 
 }  // namespace
 
 void FrontBucket::Frontbucketfor() {
-  turnClamped(myRotation, static_cast<int>(myRotAxis), speed * app().time().deltaTime(), minValue,
+  turnClamped(myRotation, static_cast<int>(myRotAxis), speed * world().time().deltaTime(), minValue,
               maxValue, target->transform());
 }
 void FrontBucket::Frontbucketrea() {
-  turnClamped(myRotation, static_cast<int>(myRotAxis), -speed * app().time().deltaTime(), minValue,
-              maxValue, target->transform());
+  turnClamped(myRotation, static_cast<int>(myRotAxis), -speed * world().time().deltaTime(),
+              minValue, maxValue, target->transform());
 }
 void FrontBucket::start() { myRotation = target->transform().localEulerAngles(); }
 void FrontBucket::update() {
@@ -79,12 +79,12 @@ void FrontBucket::update() {
 void FrontBucket::lateUpdate() { aimPair(Pis1T, Pis2T); }
 
 void Ticks::Ticksup() {
-  turnClamped(myRotation, static_cast<int>(myRotAxis), speed * app().time().deltaTime(), minValue,
+  turnClamped(myRotation, static_cast<int>(myRotAxis), speed * world().time().deltaTime(), minValue,
               maxValue, target_Ticks->transform());
 }
 void Ticks::Ticksdowen() {
-  turnClamped(myRotation, static_cast<int>(myRotAxis), -speed * app().time().deltaTime(), minValue,
-              maxValue, target_Ticks->transform());
+  turnClamped(myRotation, static_cast<int>(myRotAxis), -speed * world().time().deltaTime(),
+              minValue, maxValue, target_Ticks->transform());
 }
 void Ticks::start() { myRotation = target_Ticks->transform().localEulerAngles(); }
 void Ticks::update() {

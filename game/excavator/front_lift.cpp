@@ -21,16 +21,16 @@ ZEP_REGISTER(FrontLift, "FrontLift") {
 }
 
 void FrontLift::FrontliftupL() {
-  slideTowards(targetA_L->transform(), forwardPos_L, speed * app().time().deltaTime());
+  slideTowards(targetA_L->transform(), forwardPos_L, speed * world().time().deltaTime());
 }
 void FrontLift::FrontliftdowenL() {
-  slideTowards(targetA_L->transform(), rearPos_L, speed * app().time().deltaTime());
+  slideTowards(targetA_L->transform(), rearPos_L, speed * world().time().deltaTime());
 }
 void FrontLift::FrontliftupR() {
-  slideTowards(targetB_R->transform(), forwardPos_R, speed * app().time().deltaTime());
+  slideTowards(targetB_R->transform(), forwardPos_R, speed * world().time().deltaTime());
 }
 void FrontLift::FrontliftdowenR() {
-  slideTowards(targetB_R->transform(), rearPos_R, speed * app().time().deltaTime());
+  slideTowards(targetB_R->transform(), rearPos_R, speed * world().time().deltaTime());
 }
 
 void FrontLift::update() {

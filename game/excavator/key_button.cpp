@@ -17,7 +17,7 @@ void KeyButton::onDisable() { hold(false); }
 void KeyButton::hold(bool held) {
   if (pressed == held) return;
   pressed = held;
-  zep::Input& input = app().input();
+  zep::Input& input = world().input();
   // The enable key goes down first and up last, as a hand on a keyboard does.
   if (held) {
     input.holdKey(keyAB, true);

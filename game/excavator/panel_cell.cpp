@@ -36,12 +36,12 @@ zep::Rect PanelCell::rectOn(int W, int H) const {
 void PanelCell::start() { layout(); }
 
 void PanelCell::update() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   if (in.screenWidth() != width_ || in.screenHeight() != height_) layout();
 }
 
 void PanelCell::layout() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   width_ = in.screenWidth();
   height_ = in.screenHeight();
   zep::UiImage* image = object().getComponent<zep::UiImage>();

@@ -101,7 +101,7 @@ ZEP_REGISTER(RearArron, "RearArron") {
   f.field("audioF", &R::audioF);
 }
 
-float RearArron::dt() const { return app().time().deltaTime(); }
+float RearArron::dt() const { return world().time().deltaTime(); }
 
 void RearArron::RearliftupL() { slideTowards(targetA_L->transform(), forwardPos_L, speed * dt()); }
 void RearArron::RearliftdowenL() { slideTowards(targetA_L->transform(), rearPos_L, speed * dt()); }
@@ -162,8 +162,8 @@ void RearArron::start() {
 }
 
 void RearArron::update() {
-  const zep::Input& in = app().input();
-  zep::Log& log = app().log();
+  const zep::Input& in = world().input();
+  zep::Log& log = world().log();
   // Each row: a button (or key combination) moves its part and raises the pump's pitch;
   // otherwise releasing the row's keyboard key puts the pitch back. A held touch button
   // leaves the pitch raised after it is let go.

@@ -47,7 +47,7 @@ void SoilPile::start() {
   const int n = std::clamp(count, 0, kMaxChunks);
   chunks.clear();
   chunks.reserve(static_cast<size_t>(n));
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   for (int i = 0; i < n; ++i) {
     zep::SceneObject& c = a.instantiate(*chunk, &object());
     c.transform().setLocalPosition(slot(i));

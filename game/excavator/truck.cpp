@@ -30,12 +30,12 @@ ZEP_REGISTER(Truck, "Truck") {
 
 void Truck::Ladleup() {
   turnClamped(myRotation_Ladle, static_cast<int>(myRotAxis_Ladle),
-              speedRear_Ladle * app().time().deltaTime(), minValue_Ladle, maxValue_Ladle,
+              speedRear_Ladle * world().time().deltaTime(), minValue_Ladle, maxValue_Ladle,
               Ladle->transform());
 }
 void Truck::Ladledowen() {
   turnClamped(myRotation_Ladle, static_cast<int>(myRotAxis_Ladle),
-              -speedRear_Ladle * app().time().deltaTime(), minValue_Ladle, maxValue_Ladle,
+              -speedRear_Ladle * world().time().deltaTime(), minValue_Ladle, maxValue_Ladle,
               Ladle->transform());
 }
 
@@ -45,7 +45,7 @@ void Truck::start() {
 }
 
 void Truck::update() {
-  const zep::Input& in = app().input();
+  const zep::Input& in = world().input();
   if (combination(in, KeyAB_Ladle, KeyFOR_Ladle)) {
     Ladleup();
     audioSourceLod->pitch = 1.35f;
@@ -67,7 +67,7 @@ void Truck::update() {
   }
   zep::Transform& hinge = cover->transform();
   hinge.setLocalRotation(zep::nlerp(hinge.localRotation(), tRotation_cover,
-                                    smooth * 10.0f * app().time().deltaTime()));
+                                    smooth * 10.0f * world().time().deltaTime()));
 }
 
 void Truck::lateUpdate() { aimPair(Piston1, Piston2); }

@@ -73,7 +73,7 @@ ZEP_CLICK_ACTION(Tutorial3, "skip_Click", &Tutorial3::skip_Click);
 void TutorialBase::openOrSkip(const char* key) {
   key_ = key;
   // Any stored value other than 0 counts as done.
-  const bool done = app().prefs().getInt(key, 0) != 0;
+  const bool done = zep::appOf(*this).prefs().getInt(key, 0) != 0;
   tutorial->setActive(!done);
   levelscene->setActive(done);
 }
@@ -86,7 +86,7 @@ zep::Routine TutorialBase::beklet(zep::Ref<zep::SceneObject> gmj) {
 void TutorialBase::skip_Click() {
   tutorial->setActive(false);
   levelscene->setActive(true);
-  app().prefs().setInt(key_, 1);
+  zep::appOf(*this).prefs().setInt(key_, 1);
 }
 
 }  // namespace game::excavator

@@ -59,7 +59,7 @@ zep::SceneObject* findWithComponent(zep::SceneObject& o, std::string_view type) 
 }  // namespace
 
 void GuidanceArrow::start() {
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   // Not looked up first: a lookup would ask the content folder for a picture it lacks.
   a.textures().add(kPictureName, arrowPicture());
   picture_ = a.textures().load(kPictureName);
@@ -120,7 +120,7 @@ bool GuidanceArrow::place(int W, int H, glm::vec2 toward, float size) {
 void GuidanceArrow::onGui(zep::Gui& gui) {
   shown = false;
   const zep::SceneObject* goal = target();
-  const zep::Camera* camera = zep::Camera::main(app());
+  const zep::Camera* camera = zep::Camera::main(world());
   if (levelflow::LevelManager::gameEnded || !goal || !camera || !truck_.tryGet()) return;
   const int W = gui.screenWidth(), H = gui.screenHeight();
   const glm::vec3 at = goal->transform().position();

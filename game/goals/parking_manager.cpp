@@ -40,7 +40,7 @@ bool* ParkingManager::cornerFlag(int tNum) {
 }
 
 void ParkingManager::start() {
-  endTime = static_cast<float>(app().time().time()) + kHoldSeconds;
+  endTime = static_cast<float>(world().time().time()) + kHoldSeconds;
   CountDownText->setText("3");
 }
 
@@ -65,7 +65,7 @@ void ParkingManager::parked() {
   }
   // endTime was renewed in the last frame before this parking began, so the first parked
   // frame reads just under 4 and shows 3.
-  const double left = std::trunc(static_cast<double>(endTime) - app().time().time());
+  const double left = std::trunc(static_cast<double>(endTime) - world().time().time());
   const int remaining = left > 0 ? static_cast<int>(left) : 0;
   CountDownText->setText(std::to_string(remaining));
 }
@@ -77,7 +77,7 @@ void ParkingManager::notParked() {
   }
   isFinish = false;
   TimerCountMen->setActive(false);
-  endTime = static_cast<float>(app().time().time()) + kHoldSeconds;
+  endTime = static_cast<float>(world().time().time()) + kHoldSeconds;
   CountDownText->setText("3");
   ParkRenderer->material().color = zep::Color{1, 1, 1, 1};
 }

@@ -84,15 +84,15 @@ void SoilJob::finish() {
   lm.Win();  // the level's own end of a run: clock stopped, controls hidden, results shown
   game::levelflow::LevelManager::gameEnded = true;
   const int stars = starsFor(lm.time);
-  lm.starsResult->setTexture(app().textures().load("Stars_" + std::to_string(stars)));
+  lm.starsResult->setTexture(world().textures().load("Stars_" + std::to_string(stars)));
   lm.resultLabel->setText(stars == 3   ? "Excellent!"
                           : stars == 2 ? "Good job!"
                                        : "Could be better..");
   lm.GUIButtonNextLevel->setActive(false);  // a job has no next level
 
   // The scene's records keep the best run.
-  zep::PrefStore& prefs = app().prefs();
-  const std::string scene = app().sceneName();
+  zep::PrefStore& prefs = zep::appOf(*this).prefs();
+  const std::string scene = world().sceneName();
   if (prefs.getInt(scene + "star", 0) < stars) prefs.setInt(scene + "star", stars);
   if (!prefs.hasKey(scene + "best") || prefs.getInt(scene + "best", 0) < lm.time)
     prefs.setInt(scene + "best", lm.time);

@@ -98,7 +98,7 @@ void StayOnRoad::fixedUpdate() {
     charge(penalty);
     return;
   }
-  offFor_ += app().time().fixedDeltaTime();
+  offFor_ += world().time().fixedDeltaTime();
   if (offFor_ >= 1.0f) {
     offFor_ -= 1.0f;
     charge(penalty);

@@ -32,7 +32,7 @@ T* inScene(const zep::App& app) {
 void TaskLine::start() {
   levelflow::LevelManager& level = *levelManager;
   if (level.romorkgereklimi) return;  // "Task: Attach the trailer" stands
-  const zep::App& a = app();
+  const zep::App& a = zep::appOf(*this);
   if (inScene<ParkingManager>(a)) return;
   if (const SoilJob* job = inScene<SoilJob>(a)) {
     level.GUITask->setText(job->task);

@@ -59,7 +59,7 @@ void GameManager::update() { refresh(); }
 
 void GameManager::refresh() {
   const auto& k = keys();
-  zep::PrefStore& prefs = app().prefs();
+  zep::PrefStore& prefs = zep::appOf(*this).prefs();
   totalLevels = static_cast<int>(levels.size());
   levelReached[0] = "unlocked";
   for (int n = 2; n <= kLevelCount; ++n) levelReached[n - 1] = prefs.getString(k.lock[n - 1]);

@@ -14,7 +14,7 @@ ZEP_REGISTER(HelpOverlay, "HelpOverlay") {
 }
 
 void HelpOverlay::update() {
-  if (app().input().keyDown(zep::Key::F1)) shown = !shown;
+  if (world().input().keyDown(zep::Key::F1)) shown = !shown;
   if (LevelManager::gameEnded) shown = false;
 }
 

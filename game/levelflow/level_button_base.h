@@ -61,7 +61,7 @@ class LevelButtonBase : public zep::Behaviour {
   // Opens "level_" + the given level number through the loading scene.
   virtual void CargarNivel(std::string levelToLoad) {  // "cargar nivel": load level
     GameManager::levelToLoad = "level_" + levelToLoad;
-    this->app().loadScene("loading");
+    this->world().loadScene("loading");
   }
   // Lock and star value of a level numbered from 1, from this variant's own tables.
   virtual std::string EstadoNivel(int level) { return Variant::levels[level - 1]; }
@@ -95,7 +95,7 @@ class LevelButtonBase : public zep::Behaviour {
   }
 
   const zep::Texture& picture(Picture& p) {
-    if (!p.texture.present()) p.texture = this->app().textures().load(p.name);
+    if (!p.texture.present()) p.texture = this->world().textures().load(p.name);
     return p.texture;
   }
 
@@ -106,7 +106,7 @@ class LevelButtonBase : public zep::Behaviour {
   // False when the refresh stopped early (the level number is out of range, or there is
   // no star element); the press is then skipped too.
   bool refresh() {
-    zep::App& a = this->app();
+    zep::App& a = zep::appOf(*this);
     zep::PrefStore& prefs = a.prefs();
     Variant::totalLevels = static_cast<int>(Variant::levels.size());
     levelReached[0] = "unlocked";
@@ -156,7 +156,7 @@ class LevelButtonBase : public zep::Behaviour {
   }
 
   void press() {
-    zep::App& a = this->app();
+    zep::App& a = zep::appOf(*this);
     if (a.device().isMobile()) {
       const zep::Input& input = a.input();
       for (int i = 0; i < input.touchCount(); ++i) {

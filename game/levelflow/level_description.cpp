@@ -16,14 +16,14 @@ const std::string& LevelDescription::textFor(std::string_view language) const {
 }
 
 void LevelDescription::start() {
-  zep::SceneObject* line = app().findPath(kLinePath);
+  zep::SceneObject* line = world().findPath(kLinePath);
   zep::UiText* text = line ? line->getComponent<zep::UiText>() : nullptr;
   if (!text) {
-    app().log().write("LevelDescription: the scene has no description line at " +
-                      std::string(kLinePath));
+    world().log().write("LevelDescription: the scene has no description line at " +
+                        std::string(kLinePath));
     return;
   }
-  text->setText(textFor(app().prefs().getString("dil", "eng")));
+  text->setText(textFor(zep::appOf(*this).prefs().getString("dil", "eng")));
 }
 
 }  // namespace game::levelflow

@@ -38,7 +38,7 @@ constexpr const char* kClockTimer = "Clock";
 bool inLevelRange(int n) { return n >= 1 && n <= GameManager::kLevelCount; }
 }  // namespace
 
-void LevelManager::awake() { app().time().setTargetFrameRate(60); }
+void LevelManager::awake() { world().time().setTargetFrameRate(60); }
 
 void LevelManager::start() {
   invokeRepeating(
@@ -75,14 +75,14 @@ void LevelManager::Win() {
   tcamera->setActive(false);
 
   // The level number is the text after the first "_" of the scene's name (level_12 → 12).
-  const std::string id = LevelId(app().sceneName());
+  const std::string id = LevelId(world().sceneName());
   int n = 0;
   auto [end, err] = std::from_chars(id.data(), id.data() + id.size(), n);
   if (err != std::errc() || end != id.data() + id.size() || id.empty()) {
     // Not a level scene: nothing to record. The game has no such win; say so once.
     if (!saidNoLevelNumber_)
-      app().log().write("LevelManager: scene '" + app().sceneName() +
-                        "' has no level number; the win records nothing");
+      world().log().write("LevelManager: scene '" + world().sceneName() +
+                          "' has no level number; the win records nothing");
     saidNoLevelNumber_ = true;
     return;
   }
@@ -93,15 +93,16 @@ void LevelManager::Win() {
   gameEnded = true;
 
   const int stars = time >= timeFor3Stars ? 3 : time >= timeFor2Stars ? 2 : 1;
-  if (inLevelRange(n)) app().prefs().setString(starKey(n), app().numberFormat().format(stars));
-  starsResult->setTexture(app().textures().load("Stars_" + std::to_string(stars)));
+  if (inLevelRange(n))
+    zep::appOf(*this).prefs().setString(starKey(n), world().numberFormat().format(stars));
+  starsResult->setTexture(world().textures().load("Stars_" + std::to_string(stars)));
   resultLabel->setText(stars == 3 ? "Excellent!" : stars == 2 ? "Good job!" : "Could be better..");
 
   if (n == GameManager::totalLevels) {
     resultLabel->setText("Congratulations! You've unlocked all levels");
     GUIButtonNextLevel->setActive(false);
   } else if (next != n && inLevelRange(next)) {
-    app().prefs().setString(lockKey(next), "unlocked");
+    zep::appOf(*this).prefs().setString(lockKey(next), "unlocked");
   }
 }
 

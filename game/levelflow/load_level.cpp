@@ -8,13 +8,13 @@ namespace game::levelflow {
 ZEP_REGISTER(LoadLevel, "LoadLevel") {}
 
 void LoadLevel::start() {
-  app().prefs().setInt(kAttemptCounterKey, 1);
+  zep::appOf(*this).prefs().setInt(kAttemptCounterKey, 1);
   if (GameManager::levelToLoad.empty()) {
     // Only reachable by opening this scene directly: say why nothing follows.
-    app().log().write("LoadLevel: no level to load (GameManager.levelToLoad is empty)");
+    world().log().write("LoadLevel: no level to load (GameManager.levelToLoad is empty)");
     return;
   }
-  app().loadScene(GameManager::levelToLoad);
+  world().loadScene(GameManager::levelToLoad);
 }
 
 }  // namespace game::levelflow

@@ -16,8 +16,8 @@ ZEP_REGISTER(oyunskorekrni, "oyunskorekrni") {
 
 void oyunskorekrni::start() {
   element_ = object().getComponent<zep::UiImage>();
-  const int w = app().input().screenWidth();
-  const int h = app().input().screenHeight();
+  const int w = world().input().screenWidth();
+  const int h = world().input().screenHeight();
   const float side = static_cast<float>(w) / 6.5f;
 
   // One value at a time, each read back from the element, as the layout was designed.
@@ -41,12 +41,12 @@ void oyunskorekrni::start() {
 
 void oyunskorekrni::update() {
   // The results panel is an overlay: while it holds the touches its buttons still see them.
-  for (const zep::Touch& t : app().touchesFor(object()))
+  for (const zep::Touch& t : world().touchesFor(object()))
     if (t.phase == zep::TouchPhase::Began && element_->hitTest(t.position)) press();
 }
 
 void oyunskorekrni::press() {
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   switch (tipoBotton) {
     case Botton::menu:
       reklamgosterr->setActive(true);

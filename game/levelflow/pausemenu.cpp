@@ -12,16 +12,16 @@ ZEP_REGISTER(pausemenu, "pausemenu") {
 
 void pausemenu::open() {
   pausemi = true;
-  app().time().setTimeScale(0);
+  world().time().setTimeScale(0);
 }
 
 void pausemenu::resume() {
-  app().time().setTimeScale(1);
+  world().time().setTimeScale(1);
   pausemi = false;
 }
 
 void pausemenu::update() {
-  const zep::Input& input = app().input();
+  const zep::Input& input = world().input();
   for (int i = 0; i < input.touchCount(); ++i) {
     const zep::Touch& t = input.touch(i);
     if (t.phase == zep::TouchPhase::Began && pauseButton->hitTest(t.position)) open();
@@ -38,7 +38,7 @@ void pausemenu::update() {
 
 void pausemenu::lateUpdate() {
   // Asked every frame the screen is open; it takes the touches from the next frame on.
-  if (pausemi) app().holdTouchesForOverlay(nullptr);
+  if (pausemi) world().holdTouchesForOverlay(nullptr);
 }
 
 void pausemenu::onGui(zep::Gui& gui) {
@@ -53,7 +53,7 @@ void pausemenu::onGui(zep::Gui& gui) {
     const float bw = static_cast<float>(w) / 2.5f;
     const float bh = static_cast<float>(h / 6);
     const float r = static_cast<float>(h / 12);
-    zep::App& a = app();
+    zep::App& a = zep::appOf(*this);
     // All three are drawn in this pass even when an earlier one was pressed in it.
     if (gui.button({x, static_cast<float>(h / 6), bw, bh}, "Resume Game")) resume();
     if (gui.button({x, r * 4.2f, bw, bh}, "Restart Game")) {
@@ -75,7 +75,7 @@ void pausemenu::onGui(zep::Gui& gui) {
 void pausemenu::onDestroy() {
   // The clock is held only while this screen is open: if the scene goes away any other way
   // while it is, the next scene must not start frozen.
-  if (pausemi) app().time().setTimeScale(1);
+  if (pausemi) world().time().setTimeScale(1);
 }
 
 }  // namespace game::levelflow

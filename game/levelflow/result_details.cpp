@@ -19,7 +19,7 @@ void ResultDetails::start() { startTime_ = levelManager->time; }
 void ResultDetails::update() {
   if (written_ || !LevelManager::gameEnded || !label->object().activeInHierarchy()) return;
   written_ = true;
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   const std::string id = levelManager->LevelId(a.sceneName());
   int level = 0;
   std::from_chars(id.data(), id.data() + id.size(), level);

@@ -21,8 +21,8 @@ zep::UiImage& sonrakimenu::element() {
 void sonrakimenu::start() { sayi = 0; }
 
 void sonrakimenu::update() {
-  const zep::Input& input = app().input();
-  if (app().device().isMobile()) {
+  const zep::Input& input = world().input();
+  if (world().device().isMobile()) {
     for (int i = 0; i < input.touchCount(); ++i) {
       const zep::Touch& t = input.touch(i);
       if (t.phase == zep::TouchPhase::Began && element().hitTest(t.position)) press();

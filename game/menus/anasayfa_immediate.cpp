@@ -26,7 +26,7 @@ void anasayfa::onGui(zep::Gui& gui) {
   gui.skin().button.fontSize = static_cast<int>(w / 800.0f * 25.0f);
   gui.setBackgroundColor(zep::Color::black());
   const float x = w / 1.6f, width = h / 1.9f, height = h * 0.125f;
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   if (gui.button({x, h / 5.0f, width, height}, oyna)) {
     oyna = "LOADING..";
     a.loadScene("main_menu");

@@ -14,7 +14,7 @@ ZEP_REGISTER(anasayfa, "textured.anasayfa") {
 }
 
 void anasayfa::update() {
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   if (!a.device().isMobile()) return;
   const zep::Input& input = a.input();
   for (int i = 0; i < input.touchCount(); ++i) {

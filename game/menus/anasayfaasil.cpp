@@ -13,7 +13,7 @@ ZEP_REGISTER(anasayfaasil, "anasayfaasil") {
 
 void anasayfaasil::start() {
   durum = true;
-  genislik = static_cast<float>(app().input().screenWidth()) / 6.5f;
+  genislik = static_cast<float>(world().input().screenWidth()) / 6.5f;
 }
 
 void anasayfaasil::update() {
@@ -38,9 +38,9 @@ void anasayfaasil::onGui(zep::Gui& gui) {
   gui.skin().button.fontSize = static_cast<int>(w / 800.0f * 25.0f);
   gui.setBackgroundColor(zep::Color::black());
   const float x = w / 1.55f, width = h / 1.9f, height = static_cast<float>(H / 8);
-  zep::Device& device = app().device();
+  zep::Device& device = world().device();
   if (gui.button({x, static_cast<float>(H / 5), width, height}, "PLAY"))
-    app().loadScene("main_menu");
+    world().loadScene("main_menu");
   if (gui.button({x, h / 2.6f, width, height}, "MIRVALE"))
     device.openUrl("market://details?id=com.quenlab.mirvale");
   if (gui.button({x, h / 1.77f, width, height}, "MORE"))

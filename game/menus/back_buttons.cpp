@@ -9,7 +9,7 @@ ZEP_REGISTER(ikincimenu, "ikincimenu") { f.field("banergizle", &ikincimenu::bane
 ZEP_REGISTER(anamenuyadon, "anamenuyadon") {}
 
 void ikincimenu::update() {
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   zep::UiImage& element = ownElement(*this);
   if (a.device().isMobile()) {
     forEachTouchHit(a.input(), element, [&] {
@@ -22,7 +22,7 @@ void ikincimenu::update() {
 }
 
 void anamenuyadon::update() {
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   zep::UiImage& element = ownElement(*this);
   if (a.device().isMobile())
     forEachTouchHit(a.input(), element, [&] { a.loadScene("main_menu"); });

@@ -15,7 +15,7 @@ ZEP_REGISTER(girissayfasi, "girissayfasi") {
 }
 
 void girissayfasi::update() {
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   zep::UiImage& element = ownElement(*this);
   if (a.device().platform() == zep::Platform::EditorWindows) {
     if (clickHit(a.input(), element)) press();
@@ -31,7 +31,7 @@ void girissayfasi::calis() {
 }
 
 void girissayfasi::press() {
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   switch (tipoBotonn) {
     case Botonn::oyna:
       calis();

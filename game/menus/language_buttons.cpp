@@ -15,7 +15,7 @@ ZEP_REGISTER(girisedon, "girisedon") {}
 namespace {
 // Whether the element on c's object was touched (mobile) or clicked (elsewhere) this frame.
 bool pressed(zep::Component& c) {
-  zep::App& a = c.app();
+  zep::App& a = zep::appOf(c);
   zep::UiImage& element = ownElement(c);
   if (!a.device().isMobile()) return clickHit(a.input(), element);
   bool hit = false;
@@ -26,12 +26,12 @@ bool pressed(zep::Component& c) {
 
 void dilsec::update() {
   if (!pressed(*this)) return;
-  app().prefs().setString(kLanguageKey, dil);
-  app().loadScene(sahne);
+  zep::appOf(*this).prefs().setString(kLanguageKey, dil);
+  world().loadScene(sahne);
 }
 
 void girisedon::update() {
-  if (pressed(*this)) app().loadScene(entryScene(app().prefs()));
+  if (pressed(*this)) world().loadScene(entryScene(zep::appOf(*this).prefs()));
 }
 
 }  // namespace game::menus

@@ -35,7 +35,7 @@ void applyLayout(zep::Component& owner, const zep::Rect& r) {
 namespace {
 template <class Kind>
 void layOut(zep::Component& c, Kind kind) {
-  const zep::Input& in = c.app().input();
+  const zep::Input& in = c.world().input();
   applyLayout(c, layoutRect(kind, in.screenWidth(), in.screenHeight()));
 }
 }  // namespace

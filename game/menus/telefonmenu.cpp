@@ -10,7 +10,7 @@ ZEP_REGISTER(telefonmenu, "telefonmenu") {
 }
 
 void telefonmenu::start() {
-  const bool large = app().input().screenHeight() > 350;
+  const bool large = world().input().screenHeight() > 350;
   buyuk->setActive(large);
   kucuk->setActive(!large);
 }

@@ -10,8 +10,8 @@ namespace text_scale {
 ZEP_REGISTER(yazicozunurluk, "text_scale.yazicozunurluk") {}
 
 void yazicozunurluk::start() {
-  const float w = static_cast<float>(app().input().screenWidth());
-  const float h = static_cast<float>(app().input().screenHeight());
+  const float w = static_cast<float>(world().input().screenWidth());
+  const float h = static_cast<float>(world().input().screenHeight());
   zep::UiText* text = object().getComponent<zep::UiText>();
   if (!text) throw zep::MissingReference();
   text->setFontSize(static_cast<int>(w / 800.0f * 22.0f));
@@ -28,8 +28,8 @@ ZEP_REGISTER(yazicozunurluk, "label.yazicozunurluk") {
 }
 
 void yazicozunurluk::start() {
-  screenResolution = {static_cast<float>(app().input().screenWidth()),
-                      static_cast<float>(app().input().screenHeight())};
+  screenResolution = {static_cast<float>(world().input().screenWidth()),
+                      static_cast<float>(world().input().screenHeight())};
 }
 
 void yazicozunurluk::onGui(zep::Gui& gui) {

@@ -23,7 +23,7 @@ size_t characterCount(std::string_view text) {
 }
 
 void yaziyaz::start() {
-  const std::string stored = app().prefs().getString(kBoardTextKey);
+  const std::string stored = zep::appOf(*this).prefs().getString(kBoardTextKey);
   if (stored.empty()) return;
   pano->setText(stored);
   login = stored;
@@ -47,12 +47,12 @@ void yaziyaz::onGui(zep::Gui& gui) {
 
   if (gui.button({left, h / 2.1f, width, 40.0f}, "KAYDET")) {
     if (n > kMostCharacters) {
-      app().log().write("en fazla 14 karekter");
+      world().log().write("en fazla 14 karekter");
       return;
     }
     pano->setText(login);
-    app().prefs().setString(kBoardTextKey, login);
-    app().loadScene(entryScene(app().prefs()));
+    zep::appOf(*this).prefs().setString(kBoardTextKey, login);
+    world().loadScene(entryScene(zep::appOf(*this).prefs()));
   }
 }
 

@@ -12,7 +12,7 @@ ZEP_REGISTER(ButtonClicks, "ButtonClicks") {
 }
 
 void ButtonClicks::awake() {
-  applySoundSettings(app());
+  applySoundSettings(zep::appOf(*this));
   images_.reserve(64);
 }
 
@@ -35,16 +35,16 @@ bool ButtonClicks::isButton(const zep::UiImage& image, int screenWidth, int scre
 }
 
 bool ButtonClicks::pressedOnButton(glm::vec2 point) {
-  const glm::ivec2 screen = app().backend().screenSize();
+  const glm::ivec2 screen = zep::appOf(*this).backend().screenSize();
   images_.clear();
-  for (const auto& root : app().roots()) root->getComponentsInChildren(images_);
+  for (const auto& root : world().roots()) root->getComponentsInChildren(images_);
   for (const zep::UiImage* image : images_)
     if (image->hitTest(point) && isButton(*image, screen.x, screen.y)) return true;
   return false;
 }
 
 void ButtonClicks::update() {
-  const zep::Input& input = app().input();
+  const zep::Input& input = world().input();
   bool clicked = false;
   for (int i = 0; i < input.touchCount() && !clicked; ++i) {
     const zep::Touch& t = input.touch(i);
@@ -52,8 +52,8 @@ void ButtonClicks::update() {
   }
   if (!clicked && input.touchCount() == 0 && input.mouseButtonDown(0))
     clicked = pressedOnButton(input.mousePosition());
-  std::uint64_t& heard = app().system<HeardClicks>().count;
-  const std::uint64_t gui = app().gui().clickCount();
+  std::uint64_t& heard = world().system<HeardClicks>().count;
+  const std::uint64_t gui = zep::appOf(*this).gui().clickCount();
   if (gui != heard) clicked = true;
   heard = gui;
   if (clicked) click();

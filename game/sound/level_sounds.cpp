@@ -27,11 +27,11 @@ ZEP_REGISTER(LoadThud, "LoadThud") {
 }
 
 void LevelSounds::start() {
-  applySoundSettings(app());
+  applySoundSettings(zep::appOf(*this));
   std::vector<goals::ParkingManager*> bays;
   std::vector<goals::k_yeredustu*> loads;
   std::vector<goals::Barrier*> barriers;
-  for (const auto& root : app().roots()) {
+  for (const auto& root : world().roots()) {
     root->getComponentsInChildren(bays, true);
     root->getComponentsInChildren(loads, true);
     root->getComponentsInChildren(barriers, true);
@@ -99,7 +99,7 @@ float LoadThud::loudness(float speed) const {
 }
 
 void LoadThud::onCollisionEnter(const zep::Collision& collision) {
-  const double now = app().time().time();
+  const double now = world().time().time();
   const float scale = loudness(glm::length(collision.relativeVelocity));
   if (scale <= 0 || now - last_ < gap) return;
   last_ = now;

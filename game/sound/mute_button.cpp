@@ -39,14 +39,15 @@ void MuteButton::onGui(zep::Gui& gui) {
   const int w = gui.screenWidth(), h = gui.screenHeight();
   taken_.clear();
   images_.clear();
-  for (const auto& root : app().roots()) root->getComponentsInChildren(images_);
+  for (const auto& root : world().roots()) root->getComponentsInChildren(images_);
   for (const zep::UiImage* image : images_)
     if (ButtonClicks::isButton(*image, w, h)) {
       const zep::Rect r = image->screenRect(w, h);
       taken_.push_back({r.x, static_cast<float>(h) - r.yMax(), r.width, r.height});
     }
   const zep::Rect r = place(w, h, taken_);
-  if (gui.button(r, isMuted(app()) ? "Sound: Off" : "Sound: On")) setMuted(app(), !isMuted(app()));
+  if (gui.button(r, isMuted(zep::appOf(*this)) ? "Sound: Off" : "Sound: On"))
+    setMuted(zep::appOf(*this), !isMuted(zep::appOf(*this)));
 }
 
 }  // namespace game::sound

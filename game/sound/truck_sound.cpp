@@ -52,7 +52,7 @@ void TruckSound::update() {
   zep::Drivetrain* d = c.drivetrain.tryGet();
   if (!d) d = object().getComponentInParent<zep::Drivetrain>();
   if (!d) return;
-  const zep::Camera* main = zep::Camera::main(app());
+  const zep::Camera* main = zep::Camera::main(world());
   const bool inCab = main && cabCamera && &main->object() == cabCamera.tryGet();
   engineNote(*d, inCab);
   events(c, *d);

@@ -46,12 +46,12 @@ bool writeNewFile(const std::string& path, const std::vector<std::uint8_t>& byte
 }  // namespace
 
 void screen_shot::update() {
-  if (app().input().keyDown(zep::Key::S)) startRoutine(save_screen());
+  if (world().input().keyDown(zep::Key::S)) startRoutine(save_screen());
 }
 
 zep::Routine screen_shot::save_screen() {
   co_await zep::EndOfFrame{};
-  zep::App& a = app();
+  zep::App& a = zep::appOf(*this);
   const int width = a.input().screenWidth(), height = a.input().screenHeight();
   std::string why;
   std::vector<std::uint8_t> png;

@@ -12,7 +12,7 @@ ZEP_REGISTER(SetScrollSpeed, "SetScrollSpeed") {
 }
 
 void SetScrollSpeed::update() {
-  timer += app().time().deltaTime() * (flipDirection ? -speed : speed);
+  timer += world().time().deltaTime() * (flipDirection ? -speed : speed);
   zep::MeshRenderer* renderer = object().getComponent<zep::MeshRenderer>();
   if (!renderer) throw zep::MissingReference();
   renderer->material().setFloat("_EnvTimer", timer);

@@ -41,7 +41,7 @@ class InputProbe : public zep::Behaviour {
  public:
   int touchesBegun = 0, clicks = 0, keys = 0;
   void update() override {
-    const zep::Input& in = app().input();
+    const zep::Input& in = world().input();
     for (const zep::Touch& t : in.touches())
       if (t.phase == zep::TouchPhase::Began) ++touchesBegun;
     if (in.mouseButtonDown(0)) ++clicks;

@@ -19,11 +19,11 @@ class Counter : public zep::Behaviour {
   std::string loadInStart, loadInUpdate;  // a scene to load at once from that callback
   void start() override {
     ++counts().starts;
-    if (!loadInStart.empty()) app().loadSceneNow(loadInStart);
+    if (!loadInStart.empty()) world().loadSceneNow(loadInStart);
   }
   void update() override {
     ++counts().updates;
-    if (!loadInUpdate.empty()) app().loadSceneNow(loadInUpdate);
+    if (!loadInUpdate.empty()) world().loadSceneNow(loadInUpdate);
   }
 
  private:

@@ -54,7 +54,7 @@ class ContactLog : public zep::Behaviour {
 
  private:
   void add(const char* kind, zep::Collider& other, const zep::Collision* c) {
-    entries.push_back({kind, other.object().name(), app().system<zep::PhysicsWorld>().stepCount(),
+    entries.push_back({kind, other.object().name(), world().system<zep::PhysicsWorld>().stepCount(),
                        c ? c->contacts.size() : 0, c ? c->relativeVelocity : glm::vec3(0)});
   }
 };

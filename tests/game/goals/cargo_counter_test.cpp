@@ -131,7 +131,7 @@ class Mover : public zep::Behaviour {
  public:
   std::vector<float> legs;  // z velocity for each second
   void fixedUpdate() override {
-    const auto second = static_cast<size_t>(app().time().time());
+    const auto second = static_cast<size_t>(world().time().time());
     if (second < legs.size())
       object().getComponent<zep::RigidBody>()->setVelocity({0, 0, legs[second]});
   }

@@ -28,7 +28,9 @@ std::vector<int> shownAtCounter;
 class ShowProbe : public zep::Behaviour {
   ZEP_COMPONENT(ShowProbe)
  public:
-  void start() override { shownAtCounter.push_back(app().prefs().getInt("carpmak", 1)); }
+  void start() override {
+    shownAtCounter.push_back(zep::appOf(*this).prefs().getInt("carpmak", 1));
+  }
 };
 ZEP_REGISTER(ShowProbe, "TestResultsShowProbe") {}
 
