@@ -82,9 +82,9 @@ void notify(World& app, SceneObject& object, const char* what, Call call) {
 
 void pointerDown(World& app, const UiElements& elements, PointerPresses& presses, int pointer,
                  glm::vec2 position) {
-  UiImage* hit = elements.topmostAt(position);
-  // An overlay that is up takes the press from whatever lies outside it.
-  if (hit && !app.onTouchOverlay(hit->object())) hit = nullptr;
+  // An overlay that is up takes the press from whatever lies outside it: only its own
+  // elements are hit, whatever stands behind them.
+  UiImage* hit = elements.topmostAt(position, app.touchOverlayUp());
   if (!hit) {
     presses.release(pointer);
     return;

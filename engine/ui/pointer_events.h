@@ -8,6 +8,8 @@
 // finger id, and the mouse as a pointer of its own); when the touch ends or is cancelled
 // (or the mouse button goes up) the same object gets onPointerUp, wherever the pointer is
 // then. An element under another one gets nothing, even if the top one has no handler.
+// While a touch overlay is up (World::holdTouchesForOverlay) only the overlay's own
+// elements are hit: the topmost of them under the point, whatever lies behind it.
 // Nothing is sent to an object destroyed since the press, nor to a handler that is no
 // longer active and enabled.
 #pragma once

@@ -30,12 +30,13 @@ void UiElements::remove(UiImage& image) { removeFrom(images_, image); }
 void UiElements::add(UiText& text) { addOnce(texts_, text); }
 void UiElements::remove(UiText& text) { removeFrom(texts_, text); }
 
-UiImage* UiElements::topmostAt(glm::vec2 screenPoint) const {
+UiImage* UiElements::topmostAt(glm::vec2 screenPoint, bool onOverlay) const {
   const int w = app_->input().screenWidth(), h = app_->input().screenHeight();
   UiImage* best = nullptr;
   float bestDepth = 0;
   for (UiImage* image : images_) {
     if (!image->isActiveAndEnabled() || !image->screenRect(w, h).contains(screenPoint)) continue;
+    if (onOverlay && !app_->onTouchOverlay(image->object())) continue;
     const float depth = image->depth();
     if (!best || depth >= bestDepth) {
       best = image;

@@ -29,8 +29,10 @@ class UiElements : public System {
   std::span<UiText* const> texts() const { return texts_; }
 
   // The element a screen point lands on: among those that contain it, the highest depth
-  // (local z); among equal depths the one enabled last. nullptr when none does.
-  UiImage* topmostAt(glm::vec2 screenPoint) const;
+  // (local z); among equal depths the one enabled last. nullptr when none does. With
+  // `onOverlay`, only the elements under the touch overlay that is up count (an overlay's
+  // button takes the press even where a control behind it stands as high).
+  UiImage* topmostAt(glm::vec2 screenPoint, bool onOverlay = false) const;
 
  private:
   World* app_;
