@@ -1,6 +1,7 @@
 #include "game/menus/anasayfa_immediate.h"
 
 #include "engine/app/app.h"
+#include "game/menus/button_column.h"
 #include "game/menus/store_links.h"
 
 namespace game::menus::immediate {
@@ -25,7 +26,7 @@ void anasayfa::onGui(zep::Gui& gui) {
   const float w = static_cast<float>(gui.screenWidth()), h = static_cast<float>(gui.screenHeight());
   gui.skin().button.fontSize = static_cast<int>(w / 800.0f * 25.0f);
   gui.setBackgroundColor(zep::Color::black());
-  const float x = w / 1.6f, width = h / 1.9f, height = h * 0.125f;
+  const float x = w / 1.6f, width = columnWidthOnScreen(x, h / 1.9f, w), height = h * 0.125f;
   zep::App& a = zep::appOf(*this);
   if (gui.button({x, h / 5.0f, width, height}, oyna)) {
     oyna = "LOADING..";

@@ -1,7 +1,9 @@
 // The home menu drawn with immediate-mode buttons (anasayfa: home page): a column of four
 // captioned buttons on the right, with the width taken from the screen height — play (the
 // level map), the game's own store page, the maker's developer page, and quit. Captions are
-// fields; all are English (hangidil is "eng" at construction and again at start).
+// fields; all are English (hangidil is "eng" at construction and again at start). Where the
+// column would run off the right edge (portrait) it narrows to stay on the screen
+// (button_column.h).
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "game/menus/anasayfaasil.h"
 
 #include "engine/app/app.h"
+#include "game/menus/button_column.h"
 
 namespace game::menus {
 
@@ -37,7 +38,8 @@ void anasayfaasil::onGui(zep::Gui& gui) {
   const float w = static_cast<float>(W), h = static_cast<float>(H);
   gui.skin().button.fontSize = static_cast<int>(w / 800.0f * 25.0f);
   gui.setBackgroundColor(zep::Color::black());
-  const float x = w / 1.55f, width = h / 1.9f, height = static_cast<float>(H / 8);
+  const float x = w / 1.55f, width = columnWidthOnScreen(x, h / 1.9f, w);
+  const float height = static_cast<float>(H / 8);
   zep::Device& device = world().device();
   if (gui.button({x, static_cast<float>(H / 5), width, height}, "PLAY"))
     world().loadScene("main_menu");

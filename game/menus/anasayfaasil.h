@@ -2,7 +2,9 @@
 // fixed captions — play, another game's store page, the publisher's search in the store,
 // quit — and a pulsing icon in the top-left corner that opens this game's store page. The
 // icon grows by 0.4 pixels a frame for 35 frames, holds a frame, shrinks for 35, holds a
-// frame: a period of 72 frames between W / 6.5 and W / 6.5 + 14 pixels.
+// frame: a period of 72 frames between W / 6.5 and W / 6.5 + 14 pixels. On a screen
+// narrower than the column was laid out for (portrait) the buttons narrow so they stay on
+// it (button_column.h).
 #pragma once
 
 #include "engine/core/component.h"

@@ -106,6 +106,46 @@ TEST(PulsingHome, WholePixelButtonsAndAnIconThatPulsesEverySeventyTwoFrames) {
   EXPECT_EQ(h.gui().back().backgroundColor, zep::Color::clear());
 }
 
+// The column is laid out for landscape: where it fits it stays as laid out, where it would
+// run off the right edge (portrait, or nearly square) it narrows to end inside the screen.
+TEST(HomeColumns, BothImmediateMenusKeepTheirButtonsOnEveryScreen) {
+  struct Case {
+    int W, H;
+    bool asLaidOut;
+  };
+  for (const Case c : {Case{1280, 720, true},
+                       {2340, 1080, true},
+                       {1000, 1004, false},
+                       {480, 800, false},
+                       {1080, 2340, false}}) {
+    for (int which = 0; which < 2; ++which) {
+      SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + (which ? " asil" : ""));
+      zep::test::Harness h;
+      h.width = c.W;
+      h.height = c.H;
+      auto& home = h.app().createObject("Home");
+      if (which)
+        home.addComponent<anasayfaasil>();
+      else
+        home.addComponent<immediate::anasayfa>();
+      h.frame();
+      const float x = static_cast<float>(c.W) / (which ? 1.55f : 1.6f);
+      const float laidOut = static_cast<float>(c.H) / 1.9f;
+      for (const char* caption : {"PLAY", "MORE", "EXIT"}) {
+        const zep::GuiDraw* d = guiControl(h, caption);
+        ASSERT_NE(d, nullptr) << caption;
+        EXPECT_FLOAT_EQ(d->rect.x, x);
+        EXPECT_LE(d->rect.xMax(), static_cast<float>(c.W)) << caption << " runs off the screen";
+        if (c.asLaidOut) {
+          EXPECT_FLOAT_EQ(d->rect.width, laidOut);
+        } else {
+          EXPECT_GE(d->rect.width, 0.3f * static_cast<float>(c.W)) << caption;
+        }
+      }
+    }
+  }
+}
+
 struct TexturedHome {
   zep::test::Harness h;
   textured::anasayfa* menu = nullptr;
