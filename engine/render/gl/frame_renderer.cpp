@@ -43,13 +43,14 @@ FrameRenderer::FrameRenderer(std::string fontPath)
     : textures_(std::make_unique<TextureCache>()),
       meshes_(std::make_unique<MeshCache>()),
       texts_(std::make_unique<TextTextures>(std::move(fontPath))),
-      scene_(std::make_unique<ScenePass>(*meshes_, *textures_, *texts_)),
-      quads_(std::make_unique<ScreenQuads>()),
+      scene_(std::make_unique<ScenePass>(*meshes_, *textures_, *texts_, clock_)),
+      quads_(std::make_unique<ScreenQuads>(clock_)),
       ui_(std::make_unique<UiPass>(*quads_, *textures_, *texts_)) {}
 
 FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::draw(App& app, int width, int height) {
+  clock_.start();
   // Terrain meshes belong to the colliders of one scene.
   if (app.scenesLoaded().size() != scenesSeen_) {
     scenesSeen_ = app.scenesLoaded().size();
@@ -68,8 +69,10 @@ void FrameRenderer::draw(App& app, int width, int height) {
   viewsDrawn_ = 0;
   // Behind the world: the backdrop pictures, which the views then keep.
   const bool backdrop = ui_->drawBackdrop(app, width, height);
+  clock_.mark(Pass::Backdrop);
   // Over the world, the screen, gathered now: a picture over all of it hides the world.
   ui_->prepare(app, width, height);
+  clock_.mark(Pass::Gather);
   const bool worldHidden = ui_->coversScreen();
   if (!worldHidden && cameraOrder_.empty()) {
     RenderView view = defaultView(width, height);
@@ -94,6 +97,7 @@ void FrameRenderer::draw(App& app, int width, int height) {
   }
   ui_->finish();
   texts_->endFrame();
+  clock_.mark(Pass::Screen);
 }
 
 Image FrameRenderer::readBack(int width, int height) const {

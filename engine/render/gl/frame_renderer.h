@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/texture.h"
+#include "engine/render/gl/pass_clock.h"
 #include "engine/render/gl/scene_pass.h"
 
 namespace zep {
@@ -43,10 +44,14 @@ class FrameRenderer {
   Image readBack(int width, int height) const;
 
   Light& light() { return light_; }
+  // Measuring: what each pass of the frames drawn from now on costs (pass_clock.h).
+  void timePasses(bool on) { clock_.enable(on); }
+  const PassTimes& passTimes() const { return clock_.last(); }
   size_t cachedTextures() const;
   size_t cachedTexts() const;
 
  private:
+  PassClock clock_;  // before the passes, which keep a reference to it
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<TextTextures> texts_;

@@ -75,7 +75,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 in vec4 vShadow;
-uniform sampler2D uShadowMap;
+uniform sampler2DShadow uShadowMap;
 uniform bool uUseShadow;
 uniform vec4 uColor;
 uniform sampler2D uTex;
@@ -88,18 +88,14 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uEye;
 out vec4 fragColor;
-// How much of the light reaches this point: four taps of the light's depth map.
+// How much of the light reaches this point: the light's depth map compared at the four
+// texels round it, weighted by nearness (the sampler's own filtered comparison), so edges
+// are soft.
 float lightReaching() {
   if (!uUseShadow) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.z > 1.0) return 1.0;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float lit = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * texel;
-    lit += p.z - 0.002 <= texture(uShadowMap, p.xy + o).r ? 1.0 : 0.0;
-  }
-  return lit * 0.25;
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
 }
 void main() {
   vec4 base = uColor;

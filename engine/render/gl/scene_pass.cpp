@@ -8,6 +8,7 @@
 #include "engine/physics/height_field_collider.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/mesh_cache.h"
+#include "engine/render/gl/pass_clock.h"
 #include "engine/render/gl/shadow_map.h"
 #include "engine/render/gl/sky.h"
 #include "engine/render/gl/text_textures.h"
@@ -42,12 +43,14 @@ RenderView defaultView(int w, int h) {
   return v;
 }
 
-ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& texts)
+ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& texts,
+                     PassClock& clock)
     : meshes_(meshes),
       textures_(textures),
       texts_(texts),
+      clock_(clock),
       program_(std::make_unique<Program>(kLitVertex, kLitFragment)),
-      shadow_(std::make_unique<ShadowMap>(meshes)),
+      shadow_(std::make_unique<ShadowMap>(meshes, clock)),
       sky_(std::make_unique<Sky>()) {
   const Program& p = *program_;
   uModel_ = p.uniform("uModel");
@@ -82,10 +85,12 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   }
   for (MeshRenderer* r : renderers_)
     if (r->enabled()) (seeThrough(*r) ? seeThrough_ : opaque_).push_back(r);
+  clock_.mark(Pass::Gather);
   glm::mat4 lightViewProj(1.0f);
   if (light.shadows)
     lightViewProj = shadow_->render(opaque_, view.eye + glm::normalize(view.forward) * 15.0f,
                                     light.towardsLight);
+  clock_.mark(Pass::Shadow);
 
   const GLint vx = static_cast<GLint>(view.viewport.x * static_cast<float>(w));
   const GLint vy = static_cast<GLint>(view.viewport.y * static_cast<float>(h));
@@ -127,7 +132,10 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glDepthMask(GL_TRUE);
   for (MeshRenderer* r : opaque_) drawRenderer(*r);
   if (!view.clearDepthOnly && view.sky) {
+    clock_.mark(Pass::World);
     sky_->draw(view, light);
+    clock_.countDraws(Pass::Sky);
+    clock_.mark(Pass::Sky);
     program_->use();
   }
   glEnable(GL_BLEND);
@@ -139,6 +147,7 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  clock_.mark(Pass::World);
 }
 
 void ScenePass::drawRenderer(const MeshRenderer& r) {
@@ -156,6 +165,7 @@ void ScenePass::drawRenderer(const MeshRenderer& r) {
   glUniform2f(uUvScale_, m.textureScale.x, m.textureScale.y);
   glBindVertexArray(mesh->vao);
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+  clock_.countDraws(Pass::World);
 }
 
 // A line of 3-D text stands on the object's xy plane, centred on its origin, reading along
@@ -181,6 +191,7 @@ void ScenePass::drawText(const TextMesh& t) {
   glBindVertexArray(meshes_.primitive(Primitive::Quad).vao);
   glDrawElements(GL_TRIANGLES, meshes_.primitive(Primitive::Quad).indexCount, GL_UNSIGNED_INT,
                  nullptr);
+  clock_.countDraws(Pass::World);
 }
 
 }  // namespace zep::gl

@@ -23,6 +23,7 @@ class TextMesh;
 namespace zep::gl {
 
 class MeshCache;
+class PassClock;
 class Program;
 class ShadowMap;
 class Sky;
@@ -57,7 +58,7 @@ struct Light {
 
 class ScenePass {
  public:
-  ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& texts);
+  ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& texts, PassClock& clock);
   ~ScenePass();
 
   void draw(App& app, const RenderView& view, const Light& light, int screenWidth,
@@ -70,6 +71,7 @@ class ScenePass {
   MeshCache& meshes_;
   TextureCache& textures_;
   TextTextures& texts_;
+  PassClock& clock_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<ShadowMap> shadow_;
   std::unique_ptr<Sky> sky_;

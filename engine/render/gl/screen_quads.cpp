@@ -11,7 +11,8 @@ std::array<glm::vec2, 4> corners(Rect r) {
           glm::vec2{r.xMax(), r.yMax()}, glm::vec2{r.xMin(), r.yMax()}};
 }
 
-ScreenQuads::ScreenQuads() : program_(std::make_unique<Program>(kFlatVertex, kFlatFragment)) {
+ScreenQuads::ScreenQuads(PassClock& clock)
+    : clock_(clock), program_(std::make_unique<Program>(kFlatVertex, kFlatFragment)) {
   uColor_ = program_->uniform("uColor");
   uTex_ = program_->uniform("uTex");
   uUseTex_ = program_->uniform("uUseTex");
@@ -39,7 +40,8 @@ ScreenQuads::~ScreenQuads() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void ScreenQuads::begin(int w, int h) {
+void ScreenQuads::begin(int w, int h, Pass pass) {
+  pass_ = pass;
   width_ = static_cast<float>(std::max(w, 1));
   height_ = static_cast<float>(std::max(h, 1));
   viewportW_ = w;
@@ -114,6 +116,7 @@ void ScreenQuads::end() {
     glBindTexture(GL_TEXTURE_2D, look.texture);
     glMultiDrawArrays(GL_TRIANGLE_STRIP, firsts_.data(), counts_.data(),
                       static_cast<GLsizei>(firsts_.size()));
+    clock_.countDraws(pass_);
   }
   glEnable(GL_BLEND);
   vertices_.clear();

@@ -18,6 +18,7 @@
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
 #include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/pass_clock.h"
 
 namespace zep::gl {
 
@@ -25,11 +26,11 @@ class Program;
 
 class ScreenQuads {
  public:
-  ScreenQuads();
+  explicit ScreenQuads(PassClock& clock);
   ~ScreenQuads();
 
-  // Once per frame before the first quad: the screen size.
-  void begin(int screenWidth, int screenHeight);
+  // Before the first quad of a batch: the screen size, and the pass its draws count in.
+  void begin(int screenWidth, int screenHeight, Pass pass = Pass::Screen);
   // corners: bottom-left, bottom-right, top-right, top-left of the picture. texture 0: a
   // plain fill. alphaMask: the texture's alpha is coverage (text), its colour is ignored.
   // opaque: every pixel it draws is wholly opaque (an opaque picture, or a fill, with a
@@ -64,6 +65,8 @@ class ScreenQuads {
   size_t bufferBytes_ = 0;
   size_t hiddenBefore_ = 0;  // the quads before this one are drawn over
   bool covered_ = false;     // a quad covers the whole screen
+  PassClock& clock_;
+  Pass pass_ = Pass::Screen;
   std::unique_ptr<Program> program_;
   GLuint vao_ = 0, vbo_ = 0;
   GLint uColor_, uTex_, uUseTex_, uAlphaTex_;

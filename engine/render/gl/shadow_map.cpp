@@ -9,6 +9,7 @@
 #include "engine/physics/height_field_collider.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/mesh_cache.h"
+#include "engine/render/gl/pass_clock.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace zep::gl {
@@ -22,23 +23,27 @@ uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
 )";
 
+// Ground pieces: slabs no thicker than kFlat and at least kGroundWidth across each way
+// (metres). Small thin things (a dial's needle) still cast.
+constexpr float kFlat = 0.05f, kGroundWidth = 1.0f;
+
 const char* const kDepthFragment = R"(
 void main() {}
 )";
 
-// Whether a mesh drawn with `model` lies wholly outside the light's box (clip space of
-// `lightViewProj`, an orthographic one) on one side: then it cannot touch the map.
-bool outsideLightBox(const glm::mat4& lightViewProj, const glm::mat4& model, const GpuMesh& m) {
-  const glm::mat4 toClip = lightViewProj * model;
-  glm::vec3 low(1e30f), high(-1e30f);
+// The box round a mesh drawn with `model`, in the space `toSpace` maps the world to.
+void boxIn(const glm::mat4& toSpace, const glm::mat4& model, const GpuMesh& m, glm::vec3& low,
+           glm::vec3& high) {
+  const glm::mat4 to = toSpace * model;
+  low = glm::vec3(1e30f);
+  high = glm::vec3(-1e30f);
   for (int i = 0; i < 8; ++i) {
     const glm::vec3 corner(i & 1 ? m.high.x : m.low.x, i & 2 ? m.high.y : m.low.y,
                            i & 4 ? m.high.z : m.low.z);
-    const glm::vec3 p = glm::vec3(toClip * glm::vec4(corner, 1.0f));
+    const glm::vec3 p = glm::vec3(to * glm::vec4(corner, 1.0f));
     low = glm::min(low, p);
     high = glm::max(high, p);
   }
-  return high.x < -1 || low.x > 1 || high.y < -1 || low.y > 1 || high.z < -1 || low.z > 1;
 }
 
 }  // namespace
@@ -57,8 +62,10 @@ const GpuMesh* meshOf(const MeshRenderer& r, MeshCache& meshes) {
   return mesh->indexCount ? mesh : nullptr;
 }
 
-ShadowMap::ShadowMap(MeshCache& meshes)
-    : meshes_(meshes), program_(std::make_unique<Program>(kDepthVertex, kDepthFragment)) {
+ShadowMap::ShadowMap(MeshCache& meshes, PassClock& clock)
+    : meshes_(meshes),
+      clock_(clock),
+      program_(std::make_unique<Program>(kDepthVertex, kDepthFragment)) {
   uModel_ = program_->uniform("uModel");
   uLightViewProj_ = program_->uniform("uLightViewProj");
   glGenTextures(1, &depth_);
@@ -68,21 +75,25 @@ ShadowMap::ShadowMap(MeshCache& meshes)
   // colour: the map's edge texels (cleared to the far plane) stand in for the outside.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 #else
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
                GL_FLOAT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   // Outside the map nothing is in shadow.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
   const float far[4] = {1, 1, 1, 1};
   glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
 #endif
+  // Sampled as a shadow map: each lookup compares, and the filter blends the four nearest
+  // texels' answers.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
@@ -124,10 +135,20 @@ glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, glm::vec3
     const GpuMesh* mesh = meshOf(*r, meshes_);
     if (!mesh) continue;
     const glm::mat4 model = r->transform().localToWorld();
-    if (outsideLightBox(lightViewProj, model, *mesh)) continue;
+    glm::vec3 low, high;
+    boxIn(glm::mat4(1.0f), model, *mesh, low, high);
+    // A ground piece (asphalt, a verge, a yard's paving, a ground plane) shadows only a
+    // rim a few centimetres round itself, nearer the light than the depth bias lets show:
+    // it would fill the map for nothing.
+    if (high.y - low.y <= kFlat && high.x - low.x >= kGroundWidth && high.z - low.z >= kGroundWidth)
+      continue;
+    boxIn(lightViewProj, model, *mesh, low, high);
+    // Wholly outside the light's box on one side: it cannot touch the map.
+    if (high.x < -1 || low.x > 1 || high.y < -1 || low.y > 1 || high.z < -1 || low.z > 1) continue;
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
     glBindVertexArray(mesh->vao);
     glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    clock_.countDraws(Pass::Shadow);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

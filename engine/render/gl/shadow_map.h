@@ -18,6 +18,7 @@ class MeshRenderer;
 namespace zep::gl {
 
 class MeshCache;
+class PassClock;
 class Program;
 struct GpuMesh;
 
@@ -26,7 +27,7 @@ class ShadowMap {
   static constexpr int kSize = 1024;       // texels each way
   static constexpr float kHalfWidth = 30;  // metres of world each side of the focus
 
-  explicit ShadowMap(MeshCache& meshes);
+  ShadowMap(MeshCache& meshes, PassClock& clock);
   ~ShadowMap();
 
   // Draws the casters' depth as seen from `towardsLight` over the square about `focus`;
@@ -37,6 +38,7 @@ class ShadowMap {
 
  private:
   MeshCache& meshes_;
+  PassClock& clock_;
   std::unique_ptr<Program> program_;
   GLuint fbo_ = 0, depth_ = 0;
   GLint uModel_ = -1, uLightViewProj_ = -1;

@@ -82,7 +82,7 @@ bool UiPass::drawBackdrop(App& app, int w, int h) {
   glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  quads_.begin(w, h);
+  quads_.begin(w, h, Pass::Backdrop);
   for (const Item& it : items_) {
     const UiImage& image = *images[static_cast<size_t>(it.index)];
     if (const GLuint tex = textures_.get(image.texture()))
