@@ -73,6 +73,28 @@ TEST(RidingLoad, RidesASteadyBedStillAndKeepsItsContactGoing) {
   EXPECT_EQ(f.log->count("collision exit"), 0) << "still on the bed, sliding";
 }
 
+// Where a player's load really rests it rides, and keeps riding: not only on a straight.
+// The brisk turn leans on the crate with more than half the friction that holds it.
+TEST(RidingLoad, RidesOnASteadyTurnAndAtWalkingPaceToo) {
+  struct Case {
+    const char* what;
+    float steer, speed;  // degrees, m/s
+  };
+  for (const Case c : {Case{"walking pace", 0, 1.4f}, Case{"turning at walking pace", 25, 1.4f},
+                       Case{"brisk turn", 20, 5}}) {
+    SCOPED_TRACE(c.what);
+    Flatbed f;
+    f.steerAndDrive(c.steer, c.speed, 300);
+    int riding = 0;
+    for (int i = 0; i < 150; ++i) {
+      f.steerAndDrive(c.steer, c.speed, 1);
+      riding += f.riding();
+    }
+    EXPECT_EQ(riding, 150) << "steps of the last three seconds spent riding";
+    EXPECT_GT(f.car.forwardSpeed(), 0.8f * c.speed) << "the car kept its pace";
+  }
+}
+
 TEST(RidingLoad, ASurfaceMovedOnItsBodyDropsWhatRidesOnIt) {
   Flatbed f;
   f.drive(5, 200);
