@@ -13,7 +13,7 @@
 //
 // The "Alone" benchmarks step one world only, for instruction counts:
 //   valgrind --tool=callgrind --toggle-collect='*timedSteps*' bench/physics_bench
-//       --benchmark_filter='Alone/Turning/Ours'   (Ours, Solved or Plain; Straight or Turning)
+//       --benchmark_filter='Alone/Turning / Ours'   (Ours, Solved or Plain; Straight or Turning)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
