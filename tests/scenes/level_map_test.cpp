@@ -110,6 +110,17 @@ TEST(LevelMapScene, TappingLevelOneHidesTheBannerAndOpensItThroughLoading) {
   EXPECT_FALSE(keep->isVisible());
 }
 
+// The house in the corner leads back to the home menu, with the banner hidden on the way.
+TEST(LevelMapScene, TheHomeButtonLeadsBackToTheHomeMenu) {
+  ContentHarness m("main_menu");
+  m.h.seconds(1.0f);  // the banner loads and shows
+  auto keep = m.h.object("Banner").getComponent<game::ads::banergoster>()->bannerView;
+  ASSERT_TRUE(keep && keep->isVisible());
+  m.tap("Home");
+  ASSERT_TRUE(m.runUntilScene("anasayfa"));
+  EXPECT_FALSE(keep->isVisible());
+}
+
 // One level start, one interstitial request: the loading scene passes straight on to the
 // level, whose own request (there for replays, which skip the loading scene) is the one.
 TEST(LevelMapScene, OpeningALevelAsksForOneInterstitial) {

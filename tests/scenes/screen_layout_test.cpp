@@ -12,7 +12,7 @@ namespace {
 using namespace scenes_test;
 
 std::vector<std::string> levelMapPage(int first, int last) {
-  std::vector<std::string> paths{"PageSwitch"};
+  std::vector<std::string> paths{"PageSwitch", "Home", "Excavator", "ExcavatorTruck"};
   const std::string page = first == 1 ? "Page1" : "Page2";
   for (int n = first; n <= last; ++n) {
     paths.push_back(page + "/Level" + std::to_string(n));
@@ -31,13 +31,13 @@ TEST(ScreenLayout, LevelMapPagesKeepButtonsAndStarsApart) {
         << "the background leaves part of the screen bare: " << back.x << ", " << back.y << ", "
         << back.width << " x " << back.height;
     auto first = shownTargets(m, levelMapPage(1, 20));
-    EXPECT_EQ(first.size(), 41u);
+    EXPECT_EQ(first.size(), 44u);
     first.push_back(bottomBanner(s.W, s.H));
     expectApartOnScreen(first, s.W, s.H);
 
     m.tap("PageSwitch");
     auto second = shownTargets(m, levelMapPage(21, 21));
-    EXPECT_EQ(second.size(), 3u);
+    EXPECT_EQ(second.size(), 6u);
     second.push_back(bottomBanner(s.W, s.H));
     expectApartOnScreen(second, s.W, s.H);
   }
