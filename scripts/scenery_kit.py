@@ -14,10 +14,13 @@ wide. `ground(x, z)` gives the ground's height under a point (default: flat at 0
 pictures named here are drawn by scripts/make_scenery_pictures.
 
 API (Python 3 standard library only; import with importlib from scripts/):
-  road_markings(points, width=8.0, corner_heights=None)
-      centre dashes, edge lines, kerbs and verges along every straight piece; with
-      corner_heights (one per point) the markings ride a road whose pieces are straight
-      between those heights, as the level writer builds them.
+  road_markings(points, width=8.0, corner_heights=None, widths=None)
+      centre dashes, edge lines, kerbs and verges along every straight piece, mitred where
+      pieces meet so they follow bends (a curve is many short pieces); with corner_heights
+      (one per point) the markings ride a road whose pieces are straight between those
+      heights, as the level writer builds them; widths (one per piece) narrows a lane.
+  mitres(points), mitred(length, offset, across, ends)
+      how much longer a strip along a piece must be at each end to meet the next piece's.
   roadside(points, seed, width=8.0, ground=flat, keep_clear=())
       trees, lamp posts, buildings, fences and a few cones beside the road; nothing is put
       within `width` of any piece of road nor within 6 m of a point in keep_clear [(x, z)].
@@ -35,7 +38,8 @@ API (Python 3 standard library only; import with importlib from scripts/):
       a MeshRenderer component with red and white stripes: the look of a forbidden block.
   horizon(centre, radius, seed)
       the ground beyond the level out to the horizon, and hills and a town skyline on it.
-  level_scenery(points, seed, width=8.0, ground=flat, corner_heights=None, keep_clear=())
+  level_scenery(points, seed, width=8.0, ground=flat, corner_heights=None, keep_clear=(),
+                widths=None)
       road_markings + roadside + road_ends + horizon, grouped under one "Scenery" object.
   crate(size=0.8, number=None)
       the look of a load as children for its object (in place of its own renderer): a
@@ -97,34 +101,61 @@ def _group(name, children, pos=(0, 0, 0), euler=None):
 
 # --- the road -------------------------------------------------------------------------------
 
-def road_markings(points, width=ROAD_WIDTH, corner_heights=None):
+def mitres(points):
+    """For each piece of the road, tan(turn / 2) at its start and at its end, where turn is
+    the change of heading at that joint (degrees, a right turn positive; 0 at the road's
+    ends). A strip along a piece at `offset` metres right of its middle meets the next
+    piece's strip on the joint's mitre line when it is `-offset * tan` longer at that end
+    (see mitred): the outside of a bend is lengthened, the inside shortened."""
+    headings = [_heading(a, b) for a, b in zip(points, points[1:])]
+    turns = [((h1 - h0 + 180) % 360) - 180 for h0, h1 in zip(headings, headings[1:])]
+    tans = [math.tan(math.radians(t) / 2) for t in turns]
+    return [(tans[k - 1] if k > 0 else 0.0, tans[k] if k < len(tans) else 0.0)
+            for k in range(len(headings))]
+
+
+def mitred(length, offset, across, ends, overlap=0.05):
+    """The length of a strip `across` metres wide, `offset` metres right of a piece's
+    middle, that fills its piece up to the mitres `ends` (from mitres), and how far its
+    centre moves along the piece: (length, shift)."""
+    def grow(t):
+        return max(-(offset - across / 2) * t, -(offset + across / 2) * t) + overlap
+    start, end = grow(ends[0]), grow(ends[1])
+    return max(length + start + end, 0.01), (end - start) / 2
+
+
+def road_markings(points, width=ROAD_WIDTH, corner_heights=None, widths=None):
+    """`widths`: one per piece (a narrowing lane), else every piece `width` wide."""
     heights = corner_heights or [0.0] * len(points)
-    half = width / 2
+    widths = widths or [width] * (len(points) - 1)
+    joints = mitres(points)
     pieces = []
     for k, (a, b) in enumerate(zip(points, points[1:])):
         length = math.hypot(b[0] - a[0], b[1] - a[1])
         if length < 0.01:
             continue
+        half = widths[k] / 2
         heading = _heading(a, b)
         ya, yb = heights[k], heights[k + 1]
         pitch = -math.degrees(math.atan2(yb - ya, length))
         mid = ((a[0] + b[0]) / 2, (ya + yb) / 2, (a[1] + b[1]) / 2)
+
+        def strip(name, x, y, across, high, comp, overlap=0.05):
+            # Mitred at both ends, so the strips follow a bend without gaps or overlaps.
+            along, shift = mitred(length, x, across, joints[k], overlap)
+            return _obj(name, (x, y, shift), (across, high, along), components=[comp])
         # Children in the piece's own frame: x across, z along, y up from the road's top.
         paint = 0.026
-        parts = [
-            # Dashes: 3 m of paint in every 9 m (the picture repeats along the piece).
-            _obj("CentreLine", (0, paint, 0), (0.15, 0.004, length),
-                 components=[look("#f2f2f2", texture="RoadDashes", scale=(length / 9, 1))]),
-        ]
+        # Dashes: 3 m of paint in every 9 m (the picture repeats along the piece).
+        parts = [strip("CentreLine", 0, paint, 0.15, 0.004,
+                       look("#f2f2f2", texture="RoadDashes", scale=(length / 9, 1)), 0)]
         for side, label in ((-1, "L"), (1, "R")):
-            x = side * (half - 0.35)
-            parts.append(_obj("EdgeLine" + label, (x, paint, 0), (0.2, 0.004, length + 0.2),
-                              components=[look("#ffffff")]))
-            parts.append(_obj("Kerb" + label, (side * (half + 0.15), 0.06, 0),
-                              (0.3, 0.16, length + 0.3),
-                              components=[look("#b4b4ae")]))
-            parts.append(_obj("Verge" + label, (side * (half + 1.8), -0.005, 0),
-                              (3.0, 0.03, length + 3.0), components=[look("#6f8f47")]))
+            parts.append(strip("EdgeLine" + label, side * (half - 0.35), paint, 0.2, 0.004,
+                               look("#ffffff")))
+            parts.append(strip("Kerb" + label, side * (half + 0.15), 0.06, 0.3, 0.16,
+                               look("#b4b4ae")))
+            parts.append(strip("Verge" + label, side * (half + 1.8), -0.005, 3.0, 0.03,
+                               look("#6f8f47")))
         pieces.append(_group("Piece" + str(k + 1), parts, mid, (pitch, heading, 0)))
     return _group("RoadMarkings", pieces)
 
@@ -389,13 +420,14 @@ def horizon(centre, radius, seed):
     return _group("Horizon", parts)
 
 
-def level_scenery(points, seed, width=ROAD_WIDTH, ground=flat, corner_heights=None, keep_clear=()):
+def level_scenery(points, seed, width=ROAD_WIDTH, ground=flat, corner_heights=None, keep_clear=(),
+                  widths=None):
     xs = [p[0] for p in points]
     zs = [p[1] for p in points]
     centre = ((min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2)
     radius = max(max(xs) - min(xs), max(zs) - min(zs)) / 2 + 40
     return _group("Scenery", [
-        road_markings(points, width, corner_heights),
+        road_markings(points, width, corner_heights, widths),
         roadside(points, seed, width, ground, keep_clear),
         road_ends(points, width, ground),
         horizon(centre, radius, seed),
