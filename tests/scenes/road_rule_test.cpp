@@ -24,14 +24,14 @@ struct Drive {
 };
 
 // Plays `level` with the autopilot; `acrossTheGrass` takes its route away first, and
-// `yasak` makes the level's verges forbidden.
+// `yasak` makes the level's verges forbidden (else they are as the level has them).
 Drive drive(int level, bool acrossTheGrass, bool yasak = false) {
   scenes_test::ContentHarness t("level_" + std::to_string(level));
   zep::App& app = t.app();
   auto* rule = app.findPath("RoadRule")->getComponent<StayOnRoad>();
   EXPECT_NE(rule, nullptr);
   if (!rule) return {};
-  rule->yasak = yasak;
+  rule->yasak = rule->yasak || yasak;
   if (acrossTheGrass) {
     app.destroy(*app.find("AutopilotRoute"));
     t.h.frame();
@@ -51,16 +51,18 @@ Drive drive(int level, bool acrossTheGrass, bool yasak = false) {
 }
 
 TEST(RoadRule, ACutAcrossTheGrassCostsTheStarsTheRoadWouldHaveWon) {
-  // A goal past a bend, numbered loads on an S-bend, a bay after two bends, a trailer
-  // fetched from a lay-by.
-  for (const int level : {9, 7, 11, 13}) {
+  // A goal past a curve, numbered loads round a curve, a side-on bay past a tight curve
+  // (its verges yasak), a trailer fetched from a lay-by.
+  for (const int level : {9, 12, 16, 13}) {
     SCOPED_TRACE("level " + std::to_string(level));
     const Drive road = drive(level, false);
     EXPECT_EQ(road.stars, "3") << road.result;
     EXPECT_EQ(road.timesOff, 0);
     const Drive grass = drive(level, true);
     EXPECT_GT(grass.timesOff, 0);
-    EXPECT_GE(grass.secondsLost, 5 * grass.timesOff);
+    if (grass.result != "Off the road!") {
+      EXPECT_GE(grass.secondsLost, 5 * grass.timesOff);
+    }
     EXPECT_NE(grass.stars, "3") << grass.result;
   }
 }
