@@ -63,7 +63,7 @@ void frame(void* arg) {
   ++run.frames;
   if (!run.app->lastSceneError().empty())
     stop(run, run.app->lastSceneError());
-  else if (run.app->device().quitRequested() || run.backend->quitRequested())
+  else if (run.backend->quitRequested())
     stop(run, "");
 }
 
@@ -89,7 +89,6 @@ int startWeb(const RunOptions& o, std::ostream& err) {
   run->app = std::make_unique<App>(config);
   App& app = *run->app;
   app.setBackend(*run->backend);
-  app.device().setUrlHandler([b = run->backend.get()](const std::string& url) { b->openUrl(url); });
   app.system<Web>().client().setLoopbackOnly(false);  // a player's page reaches the web
   if (!run->backend->silentBecause().empty())
     app.log().write("sound: " + run->backend->silentBecause() + "; the game plays silent");

@@ -156,7 +156,6 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
   if (!log.open(app, o.logPath, err)) return 2;
   DisplayWatch displayWatch(app.prefs());
   app.setBackend(*backend);
-  app.device().setUrlHandler([b = backend.get()](const std::string& url) { b->openUrl(url); });
   app.system<Web>().client().setLoopbackOnly(false);  // a player's window reaches the web
   if (!backend->silentBecause().empty())
     app.log().write("sound: " + backend->silentBecause() + "; the game plays silent");
@@ -290,8 +289,7 @@ int runWindow(const WindowOptions& wo, std::ostream& out, std::ostream& err) {
       fault = app.lastSceneError();
       break;
     }
-    if (app.device().quitRequested() || backend->quitRequested() || (limit && frames >= limit))
-      break;
+    if (backend->quitRequested() || (limit && frames >= limit)) break;
     if (!wo.vsync) continue;
     // Without a vsync that waits (some drivers ignore it), hold the game's frame rate.
     const int fps = app.time().targetFrameRate() > 0 ? app.time().targetFrameRate() : 60;

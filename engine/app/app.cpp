@@ -16,6 +16,7 @@ App::App(AppConfig config)
     : World(WorldSettings{config.platform, config.locale, config.logToStderr, config.contentDir}),
       config_(std::move(config)) {
   provide<App>(*this);
+  device_.attachBackend(headless_);
   StaticRegistry::resetAll();
   if (config_.inMemoryPrefs)
     prefs_ = PrefStore::inMemory();

@@ -53,10 +53,14 @@ class App : public World {
   Gui& gui() { return gui_; }
   PrefStore& prefs() { return *prefs_; }
   const AppConfig& config() const { return config_; }
-  // The platform backend the program chose at start-up (headless until one is set). The
-  // App does not own it; it must outlive the App's use of it.
+  // The platform backend the program chose at start-up (headless until one is set); the
+  // Device's URLs and quit go to it. The App does not own it; it must outlive the App's
+  // use of it.
   PlatformBackend& backend() { return *backend_; }
-  void setBackend(PlatformBackend& backend) { backend_ = &backend; }
+  void setBackend(PlatformBackend& backend) {
+    backend_ = &backend;
+    device_.attachBackend(backend);
+  }
 
   // A scene built by code that is handed the App (tests, the game's own scenes).
   void registerScene(std::string name, SceneBuilder builder) {

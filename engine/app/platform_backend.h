@@ -1,10 +1,12 @@
 // The platform seam, outward: everything the game needs from the machine it runs on —
 // showing a frame, playing its sound, opening a URL, quitting, the screen's size, a clock,
 // the picture on the screen — behind one interface, the mirror of the one input seam
-// (FrameInput). The headless backend and the SDL window are its two implementations; the
-// program picks one at start-up and hands it to the App, and game code never asks which.
-// A backend reads what the frame left in the scene (cameras, mesh renderers, texts, screen
-// elements, the GUI's draw list, audio sources) and never changes game state.
+// (FrameInput). Opening a URL and quitting are the Device's PlatformServices: the game
+// calls them on its Device, which forwards here (App::setBackend attaches the backend). The
+// headless backend and the SDL window are its two implementations; the program picks one at
+// start-up and hands it to the App, and game code never asks which. A backend reads what the frame
+// left in the scene (cameras, mesh renderers, texts, screen elements, the GUI's draw list, audio
+// sources) and never changes game state.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -12,25 +14,20 @@
 #include <string_view>
 
 #include "engine/core/texture.h"
+#include "engine/device/platform_services.h"
 
 namespace zep {
 
 class App;
 
-class PlatformBackend {
+class PlatformBackend : public PlatformServices {
  public:
-  virtual ~PlatformBackend() = default;
-
   virtual std::string_view name() const = 0;  // "headless", "sdl"
   // Shows the frame the App has just played.
   virtual void present(App& app) = 0;
   // Brings the sound in line with the App's live audio sources.
   virtual void playSound(App& app) = 0;
-  // Hands a URL to the machine's handler; false when nothing can take it.
-  virtual bool openUrl(const std::string& url) = 0;
-  // Asks the program to end after this frame.
-  virtual void quit() = 0;
-  virtual bool quitRequested() const = 0;
+  // And from PlatformServices: openUrl (a web address the Device allowed) and quit.
   // The screen in pixels.
   virtual glm::ivec2 screenSize() const = 0;
   // Seconds on a steady clock, for pacing and measuring (not game time).
@@ -39,7 +36,7 @@ class PlatformBackend {
   virtual bool readScreen(Image& out, std::string& why) = 0;
 };
 
-// No window and no sound: nothing is shown or heard, URLs are only kept by the Device, the
+// No window and no sound: nothing is shown or heard, URLs go no further than the Device, the
 // clock is the frames' fixed time, and there is never a picture to read.
 class HeadlessBackend final : public PlatformBackend {
  public:

@@ -52,7 +52,7 @@ bool Device::openUrl(std::string_view url) {
     log("url: refused \"" + std::string(url) + "\": " + route.reason);
     return false;
   }
-  if (urlHandler_) urlHandler_(route.address);
+  backend_->openUrl(route.address);
   return true;
 }
 

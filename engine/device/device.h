@@ -1,9 +1,10 @@
 // Application services of the device: which platform runs, opening a URL or store URI with
 // the platform's handler, quitting, the publisher's web settings, the application's data
-// folder and the bridge to Android's own objects. Every URL the game hands over is kept in
-// opened() (the headless backend stops there); one that routeUrl refuses is logged and goes
-// no further, an allowed one reaches the handler as a web address (the window backend
-// hands it to the desktop's opener).
+// folder and the bridge to Android's own objects. Opening and quitting go to the program's
+// platform backend (PlatformServices, attached by the App): every URL the game hands over
+// is kept in opened(); one that routeUrl refuses is logged and goes no further, an allowed
+// one reaches the backend as a web address (the window backend hands it to the desktop's
+// opener, the headless one takes none).
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/device/android_bridge.h"
+#include "engine/device/platform_services.h"
 #include "engine/device/web_settings.h"
 
 namespace zep {
@@ -33,10 +35,10 @@ class Device {
   // False when it is refused (see routeUrl).
   bool openUrl(std::string_view url);
   const std::vector<std::string>& opened() const { return opened_; }
-  // Gets the web address of every allowed URL.
-  void setUrlHandler(std::function<void(const std::string&)> handler) {
-    urlHandler_ = std::move(handler);
-  }
+  // The platform backend that gets the web address of every allowed URL and the quit; it
+  // must outlive its use here. Until one is attached, URLs go nowhere and a quit is kept.
+  void attachBackend(PlatformServices& backend) { backend_ = &backend; }
+  PlatformServices& backend() const { return *backend_; }
   // Where the device's log lines go (the App's log).
   void setLogSink(std::function<void(std::string_view)> sink) { logSink_ = std::move(sink); }
   void log(std::string_view line) const {
@@ -53,18 +55,29 @@ class Device {
   AndroidBridge& androidBridge() { return *bridge_; }
   void setAndroidBridge(std::unique_ptr<AndroidBridge> bridge) { bridge_ = std::move(bridge); }
 
-  void quit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
+  void quit() { backend_->quit(); }
+  bool quitRequested() const { return backend_->quitRequested(); }
 
  private:
+  // Where opening and quitting go while no program has attached its backend.
+  class Unattached final : public PlatformServices {
+   public:
+    bool openUrl(const std::string&) override { return false; }
+    void quit() override { quit_ = true; }
+    bool quitRequested() const override { return quit_; }
+
+   private:
+    bool quit_ = false;
+  };
+
   Platform platform_ = Platform::Android;
   std::vector<std::string> opened_;
-  std::function<void(const std::string&)> urlHandler_;
+  Unattached unattached_;
+  PlatformServices* backend_ = &unattached_;
   std::function<void(std::string_view)> logSink_;
   WebSettings webSettings_;
   std::string dataFolder_;
   std::unique_ptr<AndroidBridge> bridge_;
-  bool quitRequested_ = false;
 };
 
 }  // namespace zep

@@ -25,8 +25,9 @@ TEST(HeadlessBackend, AnAppStartsOnItAndItHasNoPicture) {
   EXPECT_NE(why.find("no picture"), std::string::npos) << why;
   EXPECT_FALSE(b.openUrl("https://example.org"));
   EXPECT_FALSE(b.quitRequested());
-  b.quit();
-  EXPECT_TRUE(b.quitRequested());
+  h.app().device().quit();
+  EXPECT_TRUE(b.quitRequested())
+      << "the game quits through its device, which is the backend's quit";
 }
 
 }  // namespace

@@ -51,10 +51,23 @@ TEST(RouteUrl, WebAddressesAndStoreLinksGoOutEverythingElseIsRefused) {
   }
 }
 
+// The platform's side of opening: the addresses it was handed, and the quit.
+struct HandedUrls final : zep::PlatformServices {
+  std::vector<std::string> handed;
+  bool quitAsked = false;
+  bool openUrl(const std::string& url) override {
+    handed.push_back(url);
+    return true;
+  }
+  void quit() override { quitAsked = true; }
+  bool quitRequested() const override { return quitAsked; }
+};
+
 TEST(DeviceUrls, ARefusedSchemeIsLoggedAndNeverReachesTheHandler) {
   zep::test::Harness h;
-  std::vector<std::string> handed;
-  h.app().device().setUrlHandler([&](const std::string& a) { handed.push_back(a); });
+  HandedUrls platform;
+  std::vector<std::string>& handed = platform.handed;
+  h.app().device().attachBackend(platform);
   h.app().device().webSettings().webStoreHost = "https://store.test";
   EXPECT_FALSE(h.app().device().openUrl("file:///etc/passwd"));
   EXPECT_TRUE(h.app().device().openUrl("market://details?id=com.x"));
