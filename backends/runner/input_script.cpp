@@ -188,13 +188,156 @@ InputScript InputScript::load(const std::string& path) {
   return parse(text);
 }
 
-InputScript InputScript::parse(std::string_view text) {
-  InputScript script;
-  // Editors on some systems open UTF-8 files with a byte-order mark; it is not part of
-  // the first line's frame number.
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  // Which steps came from explicit "touch" lines (they may not interrupt a gesture).
+namespace {
+
+// What the lines of a script have said so far: its finger steps (and which came from
+// explicit "touch" lines, which may not interrupt a gesture), its other events, the lines
+// themselves, and the last frame anything happens in.
+struct ScriptParts {
+  std::vector<TouchStep> touches;
   std::vector<bool> explicitStep;
+  std::vector<ScriptEvent> events;
+  std::vector<std::string> lines;
+  int lastFrame = -1;
+};
+
+// One line's event, added to the parts; the line's frame and verb are read already.
+class LineReader {
+ public:
+  LineReader(ScriptParts& parts, const LineParser& p, int number, int frame, std::string_view raw)
+      : parts_(parts), p_(p), number_(number), frame_(frame), raw_(raw) {}
+
+  void read(std::string_view verb) {
+    if (verb == "touch")
+      touch();
+    else if (verb == "tap")
+      tap();
+    else if (verb == "hold")
+      hold();
+    else if (verb == "drag")
+      drag();
+    else if (verb == "mouse")
+      mouse();
+    else if (verb == "mousemove") {
+      p_.expectCount(4, "F mousemove X Y");
+      event(ScriptEvent::Kind::MouseMove).position = p_.point(2);
+    } else if (verb == "scroll") {
+      p_.expectCount(3, "F scroll DY");
+      event(ScriptEvent::Kind::Scroll).value = p_.number(2, "the scroll amount");
+    } else if (verb == "axis")
+      axis();
+    else if (verb == "key")
+      key();
+    else if (verb == "text")
+      typed();
+    else
+      p_.fail("unknown event '" + std::string(verb) +
+              "' (touch, tap, hold, drag, mouse, mousemove, scroll, axis, key, text)");
+  }
+
+ private:
+  TouchStep& step(int f, int finger, TouchPhase phase, bool isExplicit) {
+    TouchStep& s = parts_.touches.emplace_back();
+    s.frame = f;
+    s.finger = finger;
+    s.phase = phase;
+    s.line = number_;
+    parts_.explicitStep.push_back(isExplicit);
+    parts_.lastFrame = std::max(parts_.lastFrame, f);
+    return s;
+  }
+  ScriptEvent& event(ScriptEvent::Kind kind) {
+    ScriptEvent& e = parts_.events.emplace_back();
+    e.kind = kind;
+    e.frame = frame_;
+    e.line = number_;
+    parts_.lastFrame = std::max(parts_.lastFrame, frame_);
+    return e;
+  }
+  // A gesture lasts at least two frames: began and ended cannot share one.
+  int span(size_t i) const { return p_.integer(i, "the frame count", 2, kMaxFrame); }
+
+  void touch() {
+    p_.expectCount(6, "F touch ID PHASE X Y");
+    const int id = p_.integer(2, "the finger id", 0, 1000);
+    TouchPhase phase;
+    if (!phaseFromName(p_.token(3), phase))
+      p_.fail("unknown phase '" + std::string(p_.token(3)) +
+              "' (began, moved, stationary, ended, cancelled)");
+    step(frame_, id, phase, true).position = p_.point(4);
+  }
+  void tap() {
+    if (p_.count() == 3 && p_.token(2).starts_with('@')) {
+      const std::string_view path = p_.token(2).substr(1);
+      if (path.empty()) p_.fail("expected an object path after '@'");
+      step(frame_, 0, TouchPhase::Began, false).element = std::string(path);
+    } else {
+      p_.expectCount(4, "F tap X Y\" or \"F tap @PATH");
+      step(frame_, 0, TouchPhase::Began, false).position = p_.point(2);
+    }
+    step(frame_ + 1, 0, TouchPhase::Ended, false).hasPosition = false;
+  }
+  void hold() {
+    p_.expectCount(6, "F hold ID X Y N");
+    const int id = p_.integer(2, "the finger id", 0, 1000);
+    const glm::vec2 at = p_.point(3);
+    const int n = span(5);
+    step(frame_, id, TouchPhase::Began, false).position = at;
+    step(frame_ + n - 1, id, TouchPhase::Ended, false).position = at;
+  }
+  void drag() {
+    p_.expectCount(8, "F drag ID X0 Y0 X1 Y1 N");
+    const int id = p_.integer(2, "the finger id", 0, 1000);
+    const glm::vec2 from = p_.point(3), to = p_.point(5);
+    const int n = span(7);
+    TouchStep& began = step(frame_, id, TouchPhase::Began, false);
+    began.position = from;
+    began.drag = true;
+    began.dragTo = to;
+    began.dragFrames = n;
+    step(frame_ + n - 1, id, TouchPhase::Ended, false).position = to;
+  }
+  void mouse() {
+    p_.expectCount(6, "F mouse BUTTON down|up X Y");
+    ScriptEvent& e = event(ScriptEvent::Kind::MouseButton);
+    e.button = p_.integer(2, "the mouse button", 0, 2);
+    e.down = p_.downUp(3);
+    e.position = p_.point(4);
+  }
+  void axis() {
+    if (p_.count() < 4) p_.expectCount(4, "F axis NAME VALUE");
+    // Axis names may contain spaces ("Mouse X"): everything between verb and value.
+    ScriptEvent& e = event(ScriptEvent::Kind::Axis);
+    e.value = p_.number(p_.count() - 1, "the axis value");
+    std::string name;
+    for (size_t i = 2; i + 1 < p_.count(); ++i)
+      name += (i > 2 ? " " : "") + std::string(p_.token(i));
+    e.text = std::move(name);
+  }
+  void key() {
+    p_.expectCount(4, "F key NAME down|up");
+    const Key key = keyFromName(p_.token(2));
+    if (key == Key::None) p_.fail("unknown key '" + std::string(p_.token(2)) + "'");
+    ScriptEvent& e = event(ScriptEvent::Kind::Key);
+    e.key = key;
+    e.down = p_.downUp(3);
+  }
+  void typed() {
+    // The rest of the line after one separator, kept as typed ("#" included).
+    std::string_view rest = raw_.substr(p_.tokenEnd(1));
+    if (!rest.empty()) rest.remove_prefix(1);
+    if (rest.empty()) p_.fail("expected the typed text after \"text\"");
+    event(ScriptEvent::Kind::Text).text = std::string(rest);
+  }
+
+  ScriptParts& parts_;
+  const LineParser& p_;
+  const int number_, frame_;
+  const std::string_view raw_;
+};
+
+// Reads every line into the parts, in order; lines must come in frame order.
+void readLines(std::string_view text, ScriptParts& parts) {
   int previousFrame = 0;
   int number = 0;
   size_t pos = 0;
@@ -205,7 +348,7 @@ InputScript InputScript::parse(std::string_view text) {
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     ++number;
-    script.lines_.emplace_back(raw);
+    parts.lines.emplace_back(raw);
     if (!validUtf8(raw)) throw ScriptError(number, std::string(raw), "the line is not UTF-8 text");
 
     LineParser p(number, raw, tokenize(raw));
@@ -216,110 +359,22 @@ InputScript InputScript::parse(std::string_view text) {
       p.fail("frame " + std::to_string(frame) + " comes after frame " +
              std::to_string(previousFrame) + ": lines are in frame order");
     previousFrame = frame;
-    const std::string_view verb = p.token(1);
-    auto step = [&](int f, int finger, TouchPhase phase, bool isExplicit) -> TouchStep& {
-      TouchStep& s = script.touches_.emplace_back();
-      s.frame = f;
-      s.finger = finger;
-      s.phase = phase;
-      s.line = number;
-      explicitStep.push_back(isExplicit);
-      script.lastFrame_ = std::max(script.lastFrame_, f);
-      return s;
-    };
-    auto event = [&](ScriptEvent::Kind kind) -> ScriptEvent& {
-      ScriptEvent& e = script.events_.emplace_back();
-      e.kind = kind;
-      e.frame = frame;
-      e.line = number;
-      script.lastFrame_ = std::max(script.lastFrame_, frame);
-      return e;
-    };
-    // A gesture lasts at least two frames: began and ended cannot share one.
-    auto span = [&](size_t i) { return p.integer(i, "the frame count", 2, kMaxFrame); };
-
-    if (verb == "touch") {
-      p.expectCount(6, "F touch ID PHASE X Y");
-      const int id = p.integer(2, "the finger id", 0, 1000);
-      TouchPhase phase;
-      if (!phaseFromName(p.token(3), phase))
-        p.fail("unknown phase '" + std::string(p.token(3)) +
-               "' (began, moved, stationary, ended, cancelled)");
-      step(frame, id, phase, true).position = p.point(4);
-    } else if (verb == "tap") {
-      if (p.count() == 3 && p.token(2).starts_with('@')) {
-        const std::string_view path = p.token(2).substr(1);
-        if (path.empty()) p.fail("expected an object path after '@'");
-        step(frame, 0, TouchPhase::Began, false).element = std::string(path);
-      } else {
-        p.expectCount(4, "F tap X Y\" or \"F tap @PATH");
-        step(frame, 0, TouchPhase::Began, false).position = p.point(2);
-      }
-      step(frame + 1, 0, TouchPhase::Ended, false).hasPosition = false;
-    } else if (verb == "hold") {
-      p.expectCount(6, "F hold ID X Y N");
-      const int id = p.integer(2, "the finger id", 0, 1000);
-      const glm::vec2 at = p.point(3);
-      const int n = span(5);
-      step(frame, id, TouchPhase::Began, false).position = at;
-      step(frame + n - 1, id, TouchPhase::Ended, false).position = at;
-    } else if (verb == "drag") {
-      p.expectCount(8, "F drag ID X0 Y0 X1 Y1 N");
-      const int id = p.integer(2, "the finger id", 0, 1000);
-      const glm::vec2 from = p.point(3), to = p.point(5);
-      const int n = span(7);
-      TouchStep& began = step(frame, id, TouchPhase::Began, false);
-      began.position = from;
-      began.drag = true;
-      began.dragTo = to;
-      began.dragFrames = n;
-      step(frame + n - 1, id, TouchPhase::Ended, false).position = to;
-    } else if (verb == "mouse") {
-      p.expectCount(6, "F mouse BUTTON down|up X Y");
-      ScriptEvent& e = event(ScriptEvent::Kind::MouseButton);
-      e.button = p.integer(2, "the mouse button", 0, 2);
-      e.down = p.downUp(3);
-      e.position = p.point(4);
-    } else if (verb == "mousemove") {
-      p.expectCount(4, "F mousemove X Y");
-      event(ScriptEvent::Kind::MouseMove).position = p.point(2);
-    } else if (verb == "scroll") {
-      p.expectCount(3, "F scroll DY");
-      event(ScriptEvent::Kind::Scroll).value = p.number(2, "the scroll amount");
-    } else if (verb == "axis") {
-      if (p.count() < 4) p.expectCount(4, "F axis NAME VALUE");
-      // Axis names may contain spaces ("Mouse X"): everything between verb and value.
-      ScriptEvent& e = event(ScriptEvent::Kind::Axis);
-      e.value = p.number(p.count() - 1, "the axis value");
-      std::string name;
-      for (size_t i = 2; i + 1 < p.count(); ++i)
-        name += (i > 2 ? " " : "") + std::string(p.token(i));
-      e.text = std::move(name);
-    } else if (verb == "key") {
-      p.expectCount(4, "F key NAME down|up");
-      const Key key = keyFromName(p.token(2));
-      if (key == Key::None) p.fail("unknown key '" + std::string(p.token(2)) + "'");
-      ScriptEvent& e = event(ScriptEvent::Kind::Key);
-      e.key = key;
-      e.down = p.downUp(3);
-    } else if (verb == "text") {
-      // The rest of the line after one separator, kept as typed ("#" included).
-      std::string_view rest = raw.substr(p.tokenEnd(1));
-      if (!rest.empty()) rest.remove_prefix(1);
-      if (rest.empty()) p.fail("expected the typed text after \"text\"");
-      event(ScriptEvent::Kind::Text).text = std::string(rest);
-    } else {
-      p.fail("unknown event '" + std::string(verb) +
-             "' (touch, tap, hold, drag, mouse, mousemove, scroll, axis, key, text)");
-    }
+    LineReader(parts, p, number, frame, raw).read(p.token(1));
   }
+}
 
-  // Each finger's story, in frame order.
-  std::vector<size_t> order(script.touches_.size());
+// The order of the finger steps by frame (lines of one frame keep their order).
+std::vector<size_t> byFrame(const std::vector<TouchStep>& touches) {
+  std::vector<size_t> order(touches.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return script.touches_[a].frame < script.touches_[b].frame;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return touches[a].frame < touches[b].frame; });
+  return order;
+}
+
+// Each finger's story, in frame order: one event a frame, down before it moves or lifts,
+// and a gesture's finger left alone by explicit lines until the gesture ends.
+void checkFingers(const ScriptParts& parts, const std::vector<size_t>& order) {
   struct State {
     bool down = false;
     int since = 0;       // line that put it down
@@ -329,10 +384,10 @@ InputScript InputScript::parse(std::string_view text) {
   };
   std::map<int, State> fingers;
   for (size_t i : order) {
-    const TouchStep& s = script.touches_[i];
+    const TouchStep& s = parts.touches[i];
     State& f = fingers[s.finger];
     auto fail = [&](const std::string& reason) {
-      throw ScriptError(s.line, script.lineText(s.line), reason);
+      throw ScriptError(s.line, parts.lines[static_cast<size_t>(s.line) - 1], reason);
     };
     const std::string finger = "finger " + std::to_string(s.finger);
     if (f.lastFrame == s.frame)
@@ -342,10 +397,10 @@ InputScript InputScript::parse(std::string_view text) {
       if (f.down) fail(finger + " is already down (since line " + std::to_string(f.since) + ")");
       f.down = true;
       f.since = s.line;
-      f.owner = explicitStep[i] ? 0 : s.line;
+      f.owner = parts.explicitStep[i] ? 0 : s.line;
     } else {
       if (!f.down) fail(finger + " is not down in frame " + std::to_string(s.frame));
-      if (explicitStep[i] && f.owner != 0)
+      if (parts.explicitStep[i] && f.owner != 0)
         fail(finger + " is held by the gesture on line " + std::to_string(f.owner) +
              " until it ends");
       if (s.phase == TouchPhase::Ended || s.phase == TouchPhase::Cancelled) f.down = false;
@@ -353,10 +408,25 @@ InputScript InputScript::parse(std::string_view text) {
     f.lastFrame = s.frame;
     f.lastLine = s.line;
   }
-  std::vector<TouchStep> sorted;
-  sorted.reserve(order.size());
-  for (size_t i : order) sorted.push_back(std::move(script.touches_[i]));
-  script.touches_ = std::move(sorted);
+}
+
+}  // namespace
+
+InputScript InputScript::parse(std::string_view text) {
+  // Editors on some systems open UTF-8 files with a byte-order mark; it is not part of
+  // the first line's frame number.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  ScriptParts parts;
+  readLines(text, parts);
+  const std::vector<size_t> order = byFrame(parts.touches);
+  checkFingers(parts, order);
+
+  InputScript script;
+  script.touches_.reserve(order.size());
+  for (size_t i : order) script.touches_.push_back(std::move(parts.touches[i]));
+  script.events_ = std::move(parts.events);
+  script.lines_ = std::move(parts.lines);
+  script.lastFrame_ = parts.lastFrame;
   return script;
 }
 
