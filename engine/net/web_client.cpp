@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/render/image_file.h"
@@ -16,9 +17,42 @@ namespace {
 // Redirects followed for one request, each checked by redirectAllowed first.
 constexpr int kMaxRedirects = 5;
 
+// libcurl's handles and texts, each let go of by its own cleanup call.
+struct EasyCleanup {
+  void operator()(CURL* e) const { curl_easy_cleanup(e); }
+};
+struct UrlCleanup {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct TextFree {
+  void operator()(char* text) const { curl_free(text); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
+using CurlText = std::unique_ptr<char, TextFree>;
+
+// One request on its way: its easy handle, in the multi handle while it is fetched, and
+// taken out of it again before the handle goes.
 struct Transfer {
+  Transfer(std::shared_ptr<WebRequest> r, std::string url, CURLM* into)
+      : request(std::move(r)), easy(curl_easy_init()), multi(into), at(std::move(url)) {}
+  ~Transfer() { leave(); }
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  void join() {
+    curl_multi_add_handle(multi, easy.get());
+    joined = true;
+  }
+  void leave() {
+    if (joined) curl_multi_remove_handle(multi, easy.get());
+    joined = false;
+  }
+
   std::shared_ptr<WebRequest> request;
-  CURL* easy = nullptr;
+  EasyHandle easy;
+  CURLM* multi;
+  bool joined = false;
   bool overCap = false;
   bool opened = false;  // a probe saw its first body bytes
   std::string at;       // the address now asked (the request's, then each redirect's)
@@ -28,23 +62,23 @@ struct Transfer {
 // Scheme, host and port of a URL (the port filled in from the scheme); false when it does
 // not parse.
 bool originOf(const std::string& url, std::string& scheme, std::string& host, std::string& port) {
-  CURLU* u = curl_url();
+  const UrlHandle u(curl_url());
   if (!u) return false;
-  bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+  bool ok = curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
   auto part = [&](CURLUPart which, unsigned flags, std::string& out) {
-    char* text = nullptr;
-    if (ok && curl_url_get(u, which, &text, flags) == CURLUE_OK && text) {
-      out = text;
+    char* got = nullptr;
+    const bool found = ok && curl_url_get(u.get(), which, &got, flags) == CURLUE_OK;
+    const CurlText text(got);
+    if (found && text) {
+      out = text.get();
       for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     } else {
       ok = false;
     }
-    curl_free(text);
   };
   part(CURLUPART_SCHEME, 0, scheme);
   part(CURLUPART_HOST, 0, host);
   part(CURLUPART_PORT, CURLU_DEFAULT_PORT, port);
-  curl_url_cleanup(u);
   return ok;
 }
 
@@ -66,7 +100,7 @@ bool redirectAllowed(const std::string& from, const std::string& to) {
 
 WebClient::WebClient() {
   initCurlOnce();
-  multi_ = curl_multi_init();
+  multi_ = {curl_multi_init(), [](void* m) { curl_multi_cleanup(static_cast<CURLM*>(m)); }};
   worker_ = std::thread([this] {
     run();
     SDL_TLSCleanup();  // SDL keeps this thread's error text (set by a failed decode) until then
@@ -78,9 +112,8 @@ WebClient::~WebClient() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  curl_multi_wakeup(static_cast<CURLM*>(multi_.get()));
   worker_.join();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::shared_ptr<WebRequest> WebClient::start(WebRequest::Kind kind, std::string url,
@@ -100,7 +133,7 @@ std::shared_ptr<WebRequest> WebClient::start(WebRequest::Kind kind, std::string 
     std::lock_guard lock(mutex_);
     queued_.push_back(r);
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  curl_multi_wakeup(static_cast<CURLM*>(multi_.get()));
   return r;
 }
 
@@ -120,26 +153,33 @@ size_t WebClient::onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 void WebClient::run() {
-  auto* multi = static_cast<CURLM*>(multi_);
-  std::vector<Transfer*> live;
+  auto* multi = static_cast<CURLM*>(multi_.get());
+  std::vector<std::unique_ptr<Transfer>> live;
+  // Takes a finished transfer out of the multi handle and lets its easy handle go, then
+  // tells the game its request is done.
+  auto release = [&](Transfer* t) {
+    const std::shared_ptr<WebRequest> request = t->request;
+    live.erase(std::find_if(live.begin(), live.end(), [t](const auto& l) { return l.get() == t; }));
+    request->done_.store(true, std::memory_order_release);
+  };
   auto finish = [&](Transfer* t, CURLcode code) {
     WebRequest& r = *t->request;
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status_);
+    curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &r.status_);
     // Redirects are followed here, not by libcurl, so each one is checked: the same host,
     // never from https down to http. A feed cannot send the game to any other address.
     const bool redirect = r.status_ == 301 || r.status_ == 302 || r.status_ == 303 ||
                           r.status_ == 307 || r.status_ == 308;
     if (code == CURLE_OK && redirect && r.kind_ != WebRequest::Kind::Probe) {
       char* location = nullptr;
-      curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+      curl_easy_getinfo(t->easy.get(), CURLINFO_REDIRECT_URL, &location);
       const std::string next = location ? location : "";
       if (!next.empty() && t->redirects < kMaxRedirects && redirectAllowed(t->at, next)) {
-        curl_multi_remove_handle(multi, t->easy);
+        t->leave();
         ++t->redirects;
         t->at = next;
         r.body_.clear();
-        curl_easy_setopt(t->easy, CURLOPT_URL, t->at.c_str());
-        curl_multi_add_handle(multi, t->easy);
+        curl_easy_setopt(t->easy.get(), CURLOPT_URL, t->at.c_str());
+        t->join();
         return;
       }
       r.error_ = next.empty()                    ? "Redirect without a location"
@@ -148,11 +188,7 @@ void WebClient::run() {
                                                    "http): " +
                                                        next.substr(0, 200);
       r.body_.clear();
-      curl_multi_remove_handle(multi, t->easy);
-      curl_easy_cleanup(t->easy);
-      r.done_.store(true, std::memory_order_release);
-      live.erase(std::find(live.begin(), live.end(), t));
-      delete t;
+      release(t);
       return;
     }
     const bool probeOk =
@@ -188,11 +224,7 @@ void WebClient::run() {
         r.error_ = "Picture refused: " + why;
       r.body_.clear();  // the pixels are what is wanted; the bytes may be megabytes
     }
-    curl_multi_remove_handle(multi, t->easy);
-    curl_easy_cleanup(t->easy);
-    r.done_.store(true, std::memory_order_release);
-    live.erase(std::find(live.begin(), live.end(), t));
-    delete t;
+    release(t);
   };
 
   for (;;) {
@@ -209,24 +241,18 @@ void WebClient::run() {
         r->done_.store(true, std::memory_order_release);
       }
       while (!live.empty()) {
-        live.front()->request->error_ = "Cancelled";
-        live.front()->request->body_.clear();
-        Transfer* t = live.front();
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->request->status_);
-        curl_multi_remove_handle(multi, t->easy);
-        curl_easy_cleanup(t->easy);
-        t->request->done_.store(true, std::memory_order_release);
-        live.erase(live.begin());
-        delete t;
+        Transfer* t = live.front().get();
+        t->request->error_ = "Cancelled";
+        t->request->body_.clear();
+        curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &t->request->status_);
+        release(t);
       }
       return;
     }
     for (auto& r : fresh) {
-      auto* t = new Transfer;
-      t->request = r;
-      t->easy = curl_easy_init();
-      t->at = r->url_;
-      CURL* e = t->easy;
+      auto owned = std::make_unique<Transfer>(r, r->url_, multi);
+      Transfer* t = owned.get();
+      CURL* e = t->easy.get();
       curl_easy_setopt(e, CURLOPT_URL, r->url_.c_str());
       curl_easy_setopt(e, CURLOPT_PRIVATE, t);
       curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
@@ -240,8 +266,8 @@ void WebClient::run() {
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(r->limits_.maxBodyBytes));
       curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-      live.push_back(t);
-      curl_multi_add_handle(multi, e);
+      live.push_back(std::move(owned));
+      t->join();
     }
     int running = 0;
     curl_multi_perform(multi, &running);

@@ -87,7 +87,9 @@ class WebClient {
   std::deque<std::shared_ptr<WebRequest>> queued_;
   bool stopping_ = false;
   bool loopbackOnly_ = true;
-  void* multi_ = nullptr;  // CURLM*, touched by the worker only
+  // libcurl's multi handle (CURLM), cleaned up with it; touched by the worker only, but for
+  // the wake-up calls.
+  std::unique_ptr<void, void (*)(void*)> multi_{nullptr, nullptr};
   std::thread worker_;
 };
 
