@@ -304,7 +304,12 @@ void HouseAdNetwork::drawGui(Gui& gui) {
         clickable)
       app_->device().openUrl(settings_.clickUrl);
     gui.setDepth(kCloseDepth);
-    if (gui.button(closeButtonRect(w, h), "X")) ad->showing = false;
+    // The game's look for buttons, with a size for this button alone (the skin's size is
+    // whatever the screen under the advert set).
+    const Rect close = closeButtonRect(w, h);
+    closeStyle_ = gui.skin().button;
+    closeStyle_.fontSize = static_cast<int>(close.height * 0.5f);
+    if (gui.button(close, "X", closeStyle_)) ad->showing = false;
   }
   gui.setDepth(savedDepth);
 }

@@ -23,6 +23,7 @@
 #include "engine/ads/house_ad_worker.h"
 #include "engine/core/texture.h"
 #include "engine/math/rect.h"
+#include "engine/ui/gui.h"
 
 namespace zep {
 
@@ -112,6 +113,7 @@ class HouseAdNetwork : public AdNetwork {
 
   World* app_;
   HouseAdSettings settings_;
+  GuiStyle closeStyle_;  // the game's button look with a size of its own
   HouseAdWorker worker_;
   std::shared_ptr<Link> link_;
   std::vector<Pending> pending_;

@@ -64,6 +64,7 @@ glm::mat3 translation(glm::vec2 t) {
 }
 
 const Texture kNoTexture;
+const GuiStyle kPlainStyle;
 
 }  // namespace
 
@@ -176,7 +177,7 @@ bool Gui::focusedNow(std::uint32_t id, const std::string& name) {
 }
 
 GuiDraw& Gui::record(const char* kind, Rect r, std::string_view text, const Texture* image,
-                     int fontSize) {
+                     const GuiStyle& style) {
   const size_t k = draws_.size();
   GuiDraw& d = draws_.emplace_back();
   if (k < spare_.size()) {
@@ -185,6 +186,7 @@ GuiDraw& Gui::record(const char* kind, Rect r, std::string_view text, const Text
     d.text = std::move(spare_[k].text);
     d.texture = std::move(spare_[k].texture);
     d.image = std::move(spare_[k].image);
+    d.style = std::move(spare_[k].style);
   }
   d.kind.assign(kind);
   d.rect = r;
@@ -194,7 +196,8 @@ GuiDraw& Gui::record(const char* kind, Rect r, std::string_view text, const Text
   d.texture.assign(picture.name());
   d.image = picture;
   d.scaleMode = ScaleMode::StretchToFill;
-  d.fontSize = fontSize;
+  d.fontSize = style.fontSize;
+  d.style = style;  // its picture's name reuses the buffer taken over above
   d.depth = depth_;
   d.color = color_;
   d.backgroundColor = background_;
@@ -204,18 +207,21 @@ GuiDraw& Gui::record(const char* kind, Rect r, std::string_view text, const Text
 // ---------------------------------------------------------------------------------------
 // Controls
 
-void Gui::box(Rect r, std::string_view text) {
+void Gui::box(Rect r, std::string_view text) { box(r, text, skin_.box); }
+
+void Gui::box(Rect r, std::string_view text, const GuiStyle& style) {
   takeName();
-  if (event_.type == GuiEventType::Repaint) record("box", r, text, nullptr, skin_.box.fontSize);
+  if (event_.type == GuiEventType::Repaint) record("box", r, text, nullptr, style);
 }
 
-bool Gui::button(Rect r, std::string_view text) {
+bool Gui::button(Rect r, std::string_view text) { return button(r, text, skin_.button); }
+
+bool Gui::button(Rect r, std::string_view text, const GuiStyle& style) {
   const std::uint32_t id = nextId();
   const std::string& name = takeName();
   claimPress(id, r, false);
   focusedNow(id, name);
-  if (event_.type == GuiEventType::Repaint)
-    record("button", r, text, nullptr, skin_.button.fontSize);
+  if (event_.type == GuiEventType::Repaint) record("button", r, text, nullptr, style);
   const bool clicked = clickedNow(id, r);
   clicks_ += clicked;
   return clicked;
@@ -226,8 +232,7 @@ bool Gui::button(Rect r, const Texture& image) {
   const std::string& name = takeName();
   claimPress(id, r, false);
   focusedNow(id, name);
-  if (event_.type == GuiEventType::Repaint)
-    record("imageButton", r, {}, &image, skin_.button.fontSize);
+  if (event_.type == GuiEventType::Repaint) record("imageButton", r, {}, &image, skin_.button);
   const bool clicked = clickedNow(id, r);
   clicks_ += clicked;
   return clicked;
@@ -237,12 +242,12 @@ void Gui::label(Rect r, std::string_view text) { label(r, text, skin_.label); }
 
 void Gui::label(Rect r, std::string_view text, const GuiStyle& style) {
   takeName();
-  if (event_.type == GuiEventType::Repaint) record("label", r, text, nullptr, style.fontSize);
+  if (event_.type == GuiEventType::Repaint) record("label", r, text, nullptr, style);
 }
 
 void Gui::label(Rect r, const Texture& image) {
   takeName();
-  if (event_.type == GuiEventType::Repaint) record("label", r, {}, &image, skin_.label.fontSize);
+  if (event_.type == GuiEventType::Repaint) record("label", r, {}, &image, skin_.label);
 }
 
 std::string Gui::textField(Rect r, std::string_view text, int maxLength) {
@@ -255,15 +260,14 @@ std::string Gui::textField(Rect r, std::string_view text, int maxLength) {
     if (event_.key == static_cast<int>(Key::Backspace)) removeLastCharacter(out);
     appendTyped(out, event_.text, maxLength);
   }
-  if (event_.type == GuiEventType::Repaint)
-    record("textField", r, out, nullptr, skin_.textField.fontSize);
+  if (event_.type == GuiEventType::Repaint) record("textField", r, out, nullptr, skin_.textField);
   return out;
 }
 
 void Gui::drawTexture(Rect r, const Texture& image, ScaleMode mode) {
   takeName();
   if (event_.type != GuiEventType::Repaint) return;
-  record("texture", r, {}, &image, 0).scaleMode = mode;
+  record("texture", r, {}, &image, kPlainStyle).scaleMode = mode;
 }
 
 // ---------------------------------------------------------------------------------------

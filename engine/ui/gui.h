@@ -39,18 +39,49 @@ struct GuiEvent {
   std::string text;          // typed text for Key events
 };
 
+// How one kind of control looks and how large its text is. The defaults are the engine's
+// plain look: no panel (a box, button or field gets its own fill from GuiSkin), white
+// text 4 px in from the edge. A game gives its controls its own look by setting these.
 struct GuiStyle {
   int fontSize = 0;  // 0: the default size of the font (14 px)
+  // The panel behind the text: a flat fill of this colour, or, with a picture, the picture
+  // tinted by it. Either is tinted again by the GUI's background colour at the call.
+  Color background = Color::clear();
+  Color text = Color::white();  // tinted by the GUI's colour at the call
+  // An outline drawn inside the rectangle's edge (nothing at width 0 or a clear colour).
+  Color border = Color::clear();
+  float borderWidth = 0;
+  // A nine-slice picture: its corners keep their shape, its edges stretch one way and its
+  // middle both. `slice` is the picture pixels at each edge kept unstretched; `corner` is
+  // the screen pixels those are drawn at (0: as many as `slice`), never more than half
+  // the rectangle's shorter side.
+  Texture picture{};
+  int slice = 0;
+  float corner = 0;
+  float padding = 4;  // text inset from the edge (labels, fields)
 
   // Lets a component keep a style as a designer-set field.
   template <class List>
   static void describe(List& f) {
     f.field("fontSize", &GuiStyle::fontSize);
+    f.field("background", &GuiStyle::background);
+    f.field("text", &GuiStyle::text);
+    f.field("border", &GuiStyle::border);
+    f.field("borderWidth", &GuiStyle::borderWidth);
+    f.field("picture", &GuiStyle::picture);
+    f.field("slice", &GuiStyle::slice);
+    f.field("corner", &GuiStyle::corner);
+    f.field("padding", &GuiStyle::padding);
   }
 };
 
+// The styles the controls take when none is given. Labels draw no panel; boxes, buttons and
+// text fields start as dark, slightly see-through panels.
 struct GuiSkin {
-  GuiStyle box, button, label, textField;
+  GuiStyle box{.background = {0.08f, 0.08f, 0.1f, 0.6f}};
+  GuiStyle button{.background = {0.25f, 0.26f, 0.3f, 0.9f}};
+  GuiStyle label;
+  GuiStyle textField{.background = {0.04f, 0.04f, 0.05f, 0.9f}};
 };
 
 enum class ScaleMode { StretchToFill, ScaleAndCrop, ScaleToFit };
@@ -65,6 +96,7 @@ struct GuiDraw {
   Texture image;                                   // the picture itself, for the renderer
   ScaleMode scaleMode = ScaleMode::StretchToFill;  // drawTexture only
   int fontSize = 0;
+  GuiStyle style;  // the look it was drawn with (its fontSize is fontSize)
   int depth = 0;
   Color color;            // colour tint at the call
   Color backgroundColor;  // background tint at the call
@@ -86,7 +118,9 @@ class Gui {
 
   // --- controls ---
   void box(Rect r, std::string_view text = {});
+  void box(Rect r, std::string_view text, const GuiStyle& style);  // a style of its own
   bool button(Rect r, std::string_view text);
+  bool button(Rect r, std::string_view text, const GuiStyle& style);
   bool button(Rect r, const Texture& image);  // image button
   void label(Rect r, std::string_view text);
   void label(Rect r, const Texture& image);
@@ -128,7 +162,7 @@ class Gui {
  private:
   bool hit(Rect r, glm::vec2 guiPoint) const;
   GuiDraw& record(const char* kind, Rect r, std::string_view text, const Texture* image,
-                  int fontSize);
+                  const GuiStyle& style);
   std::uint32_t nextId();
   // Consumes the name given by setNextControlName for the control being drawn.
   const std::string& takeName();

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/rect.h"
+#include "game/menus/menu_look.h"
 
 namespace game::levelflow {
 
@@ -13,8 +14,13 @@ class HelpOverlay : public zep::Behaviour {
   bool shown = false;
   zep::Rect box;  // where the last pass drew it (GUI pixels)
 
+  void start() override;
   void update() override;
   void onGui(zep::Gui& gui) override;
+
+ private:
+  menus::MenuLook look_;
+  zep::GuiStyle panel_, text_;
 };
 
 }  // namespace game::levelflow

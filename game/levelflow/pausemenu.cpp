@@ -20,6 +20,8 @@ void pausemenu::resume() {
   pausemi = false;
 }
 
+void pausemenu::start() { look_.load(zep::appOf(*this).textures()); }
+
 void pausemenu::update() {
   const zep::Input& input = world().input();
   for (int i = 0; i < input.touchCount(); ++i) {
@@ -45,7 +47,10 @@ void pausemenu::onGui(zep::Gui& gui) {
   const int w = gui.screenWidth();
   const int h = gui.screenHeight();
   if (pausemi) {
-    gui.skin().button.fontSize = static_cast<int>(static_cast<float>(w) / 800.0f * 25.0f);
+    zep::GuiSkin& skin = gui.skin();
+    look_.button(skin.button, static_cast<int>(static_cast<float>(w) / 800.0f * 25.0f), w, h);
+    menus::MenuLook::veil(skin.box);
+    gui.setDepth(kPauseScreenDepth);  // over the level's own GUI: the wheel and the gauges
     const zep::Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
     for (int i = 0; i < 3; ++i) gui.box(screen);  // three dark layers over the game
 

@@ -9,8 +9,13 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/ui_image.h"
+#include "game/menus/menu_look.h"
 
 namespace game::levelflow {
+
+// The GUI depth of the pause screen and what stands on it: over the level's GUI (the wheel,
+// the gauges and the help box), under the adverts.
+inline constexpr int kPauseScreenDepth = -2;
 
 class pausemenu : public zep::Behaviour {
   ZEP_COMPONENT(pausemenu)
@@ -18,6 +23,7 @@ class pausemenu : public zep::Behaviour {
   zep::Ref<zep::UiImage> pauseButton;  // the pause button
   bool pausemi = false;                // "pause mı": the pause screen is open
 
+  void start() override;
   void update() override;
   void lateUpdate() override;
   void onGui(zep::Gui& gui) override;
@@ -26,6 +32,8 @@ class pausemenu : public zep::Behaviour {
  private:
   void open();    // what the pause button does
   void resume();  // what "Resume Game" does
+
+  menus::MenuLook look_;
 };
 
 }  // namespace game::levelflow

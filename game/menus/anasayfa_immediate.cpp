@@ -15,6 +15,7 @@ ZEP_REGISTER(anasayfa, "immediate.anasayfa") {
 }
 
 void anasayfa::start() {
+  look_.load(zep::appOf(*this).textures());
   hangidil = "eng";
   oyna = "PLAY";
   dil = "ZEPHOLT";
@@ -24,7 +25,8 @@ void anasayfa::start() {
 
 void anasayfa::onGui(zep::Gui& gui) {
   const float w = static_cast<float>(gui.screenWidth()), h = static_cast<float>(gui.screenHeight());
-  gui.skin().button.fontSize = static_cast<int>(w / 800.0f * 25.0f);
+  look_.button(gui.skin().button, static_cast<int>(w / 800.0f * 25.0f), gui.screenWidth(),
+               gui.screenHeight());
   gui.setBackgroundColor(zep::Color::black());
   const float x = w / 1.6f, width = columnWidthOnScreen(x, h / 1.9f, w), height = h * 0.125f;
   zep::App& a = zep::appOf(*this);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/menus/menu_look.h"
 
 namespace game::menus::immediate {
 
@@ -23,6 +24,9 @@ class anasayfa : public zep::Behaviour {
 
   void start() override;
   void onGui(zep::Gui& gui) override;
+
+ private:
+  MenuLook look_;
 };
 
 }  // namespace game::menus::immediate

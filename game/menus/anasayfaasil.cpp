@@ -13,6 +13,7 @@ ZEP_REGISTER(anasayfaasil, "anasayfaasil") {
 }
 
 void anasayfaasil::start() {
+  look_.load(zep::appOf(*this).textures());
   durum = true;
   genislik = static_cast<float>(world().input().screenWidth()) / 6.5f;
 }
@@ -36,7 +37,7 @@ void anasayfaasil::update() {
 void anasayfaasil::onGui(zep::Gui& gui) {
   const int W = gui.screenWidth(), H = gui.screenHeight();
   const float w = static_cast<float>(W), h = static_cast<float>(H);
-  gui.skin().button.fontSize = static_cast<int>(w / 800.0f * 25.0f);
+  look_.button(gui.skin().button, static_cast<int>(w / 800.0f * 25.0f), W, H);
   gui.setBackgroundColor(zep::Color::black());
   const float x = w / 1.55f, width = columnWidthOnScreen(x, h / 1.9f, w);
   const float height = static_cast<float>(H / 8);

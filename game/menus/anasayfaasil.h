@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/texture.h"
+#include "game/menus/menu_look.h"
 
 namespace game::menus {
 
@@ -23,6 +24,9 @@ class anasayfaasil : public zep::Behaviour {
   void start() override;
   void update() override;
   void onGui(zep::Gui& gui) override;
+
+ private:
+  MenuLook look_;
 };
 
 }  // namespace game::menus

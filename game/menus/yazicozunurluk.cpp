@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "engine/ui/ui_text.h"
+#include "game/menus/menu_look.h"
 
 namespace game::menus {
 
@@ -33,6 +34,7 @@ void yazicozunurluk::start() {
 }
 
 void yazicozunurluk::onGui(zep::Gui& gui) {
+  MenuLook::caption(gui.skin().label, 14);  // its own size: a 14 px line in its 20 px row
   gui.label({screenResolution.x - 110.0f, screenResolution.y - 30.0f, 100.0f, 20.0f},
             "Hello World!");
 }

@@ -1,5 +1,7 @@
 #include "game/menus/yaziyaz.h"
 
+#include <algorithm>
+
 #include "engine/app/app.h"
 #include "game/menus/entry_language.h"
 
@@ -23,6 +25,7 @@ size_t characterCount(std::string_view text) {
 }
 
 void yaziyaz::start() {
+  look_.load(zep::appOf(*this).textures());
   const std::string stored = zep::appOf(*this).prefs().getString(kBoardTextKey);
   if (stored.empty()) return;
   pano->setText(stored);
@@ -34,6 +37,15 @@ void yaziyaz::onGui(zep::Gui& gui) {
   const float w = static_cast<float>(W), h = static_cast<float>(H);
   const float halfW = static_cast<float>(W / 2), halfH = static_cast<float>(H / 2);
   const float left = halfW - w / 2.7f, width = w / 3.5f;
+  // The form's own look and sizes, in the controls' fixed heights: the field fits the text
+  // in it with room for one more character, the button its caption.
+  zep::GuiSkin& skin = gui.skin();
+  const float inner = width - 2.0f * MenuLook::corner(W, H) * 0.4f;
+  look_.panel(skin.box, 0, W, H);
+  look_.field(skin.textField,
+              MenuLook::fitted(std::max<size_t>(8, characterCount(login) + 1), inner, 45.0f, 24), W,
+              H);
+  look_.button(skin.button, MenuLook::fitted(8, inner, 40.0f, 22), W, H);
   gui.box({halfW - w / 2.5f, halfH - h / 5.0f, w / 3.0f, h / 3.0f});
   gui.setNextControlName("user");
   login = gui.textField({left, static_cast<float>(H / 3), width, 45.0f}, login);
@@ -43,6 +55,7 @@ void yaziyaz::onGui(zep::Gui& gui) {
     counted_ = n;
     counter_ = std::to_string(n) + (n <= kMostCharacters ? "/13" : "/13  En fazla 13 Karekter !");
   }
+  MenuLook::caption(skin.label, MenuLook::fitted(characterCount(counter_), width, 40.0f, 22));
   gui.label({left, h / 2.4f, width, 40.0f}, counter_);
 
   if (gui.button({left, h / 2.1f, width, 40.0f}, "KAYDET")) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/render/text_mesh.h"
+#include "game/menus/menu_look.h"
 
 namespace game::menus {
 
@@ -25,6 +26,7 @@ class yaziyaz : public zep::Behaviour {
  private:
   std::string counter_;  // the label's text, rebuilt only when the length changes
   size_t counted_ = static_cast<size_t>(-1);
+  MenuLook look_;
 };
 
 // The number of UTF-8 characters in a text (a byte that continues a character is not one).

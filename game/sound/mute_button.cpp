@@ -34,6 +34,8 @@ zep::Rect MuteButton::place(int screenWidth, int screenHeight, std::span<const z
   return {w * 0.72f, top, width, h / 6.0f};
 }
 
+void MuteButton::start() { look_.load(zep::appOf(*this).textures()); }
+
 void MuteButton::onGui(zep::Gui& gui) {
   if (!pauseMenu->pausemi) return;
   const int w = gui.screenWidth(), h = gui.screenHeight();
@@ -46,7 +48,9 @@ void MuteButton::onGui(zep::Gui& gui) {
       taken_.push_back({r.x, static_cast<float>(h) - r.yMax(), r.width, r.height});
     }
   const zep::Rect r = place(w, h, taken_);
-  if (gui.button(r, isMuted(zep::appOf(*this)) ? "Sound: Off" : "Sound: On"))
+  look_.button(style_, static_cast<int>(static_cast<float>(w) / 800.0f * 25.0f), w, h);
+  gui.setDepth(levelflow::kPauseScreenDepth);
+  if (gui.button(r, isMuted(zep::appOf(*this)) ? "Sound: Off" : "Sound: On", style_))
     setMuted(zep::appOf(*this), !isMuted(zep::appOf(*this)));
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/math/rect.h"
 #include "game/levelflow/pausemenu.h"
+#include "game/menus/menu_look.h"
 
 namespace game::sound {
 
@@ -22,6 +23,7 @@ class MuteButton : public zep::Behaviour {
  public:
   zep::Ref<levelflow::pausemenu> pauseMenu;
 
+  void start() override;
   void onGui(zep::Gui& gui) override;
 
   // Where the button stands on a screen of this size (GUI pixels, from the top left) with
@@ -31,6 +33,8 @@ class MuteButton : public zep::Behaviour {
  private:
   std::vector<zep::Rect> taken_;
   std::vector<zep::UiImage*> images_;
+  menus::MenuLook look_;
+  zep::GuiStyle style_;  // the pause screen's buttons' look and size
 };
 
 }  // namespace game::sound

@@ -4,6 +4,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
 #include "render_fixture.h"
@@ -119,12 +120,66 @@ TEST(LevelPixels, PauseDarkensThePictureAndDrawsItsButtons) {
   const Rgb after = f.at(320, 350);
   EXPECT_LT(after.r + after.g + after.b, (before.r + before.g + before.b) / 2)
       << "before (" << before.r << ", " << before.g << ", " << before.b << ")";
-  // The first button, "Resume Game", near its left end (its text is in the middle).
-  const float x = 640 / 3.4f + 10, y = 360 - (360 / 6 + 360 / 12);
-  EXPECT_TRUE(near(f.at(x, y), {58, 60, 69}, 14));
+  // The first button, "Resume Game", in the menus' look: their blue near its left end (its
+  // text is in the middle), and a rounded corner that shows the darkened picture.
+  const float x = 640 / 3.4f, y = 360 - (360 / 6 + 360 / 12);
+  EXPECT_TRUE(near(f.at(x + 10, y), {40, 110, 200}, 14));
+  const Rgb corner = f.at(x + 1, 360 - 360 / 6 - 2);
+  EXPECT_LT(corner.r + corner.g + corner.b, 120)
+      << corner.r << ", " << corner.g << ", " << corner.b;
   bool listed = false;
   for (const auto& d : f.app().gui().drawList()) listed = listed || d.text == "Resume Game";
   EXPECT_TRUE(listed);
+}
+
+// A control drawn with a style of its own: a nine-slice picture keeps its corners and stretches
+// its edges and middle; a flat panel gets its outline inside its edge.
+class StyledPanel : public zep::Behaviour {
+  ZEP_COMPONENT(StyledPanel)
+ public:
+  zep::GuiStyle sliced, outlined;
+  void onGui(zep::Gui& gui) override {
+    gui.box({20, 20, 160, 80}, {}, sliced);  // GUI y down: screen y 100 to 180
+    gui.box({20, 120, 160, 60}, {}, outlined);
+  }
+};
+ZEP_REGISTER(StyledPanel, "TestStyledPanel") {}
+
+TEST(GuiPixels, NineSlicePanelsKeepTheirCornersAndOutlinesLieInside) {
+  REQUIRE_DISPLAY();
+  RenderFixture f(200, 200);
+  // 3 x 3 pixels, bottom row first: red corners but a magenta bottom-left one, green edges,
+  // a blue middle; one pixel kept at each edge.
+  const std::uint8_t R[4] = {255, 0, 0, 255}, G[4] = {0, 255, 0, 255}, B[4] = {0, 0, 255, 255},
+                     M[4] = {255, 0, 255, 255};
+  zep::Image nine{3, 3, {}};
+  for (const std::uint8_t* p : {M, G, R, G, B, G, R, G, R})
+    nine.rgba.insert(nine.rgba.end(), p, p + 4);
+  f.app().textures().add("nine", nine);
+  auto& panel = f.app().createObject("Panel").addComponent<StyledPanel>();
+  panel.sliced = {.background = zep::Color::white(),
+                  .picture = f.app().textures().load("nine"),
+                  .slice = 1,
+                  .corner = 10};
+  panel.outlined = {.background = {0, 0, 1, 1}, .border = {1, 1, 0, 1}, .borderWidth = 6};
+  f.frames(1);
+  // Screen points (y up) and the colour each should show.
+  const struct {
+    float x, y;
+    Rgb want;
+    const char* what;
+  } points[] = {
+      {24, 176, {255, 0, 0}, "top-left corner, within its 10 pixels"},
+      {175, 104, {255, 0, 0}, "bottom-right corner"},
+      {24, 104, {255, 0, 255}, "bottom-left corner: the picture's rows run the right way"},
+      {100, 176, {0, 255, 0}, "top edge, stretched along"},
+      {24, 140, {0, 255, 0}, "left edge, stretched down"},
+      {100, 140, {0, 0, 255}, "the middle, stretched both ways"},
+      {100, 78, {255, 255, 0}, "the flat panel's outline, inside its top edge"},
+      {22, 50, {255, 255, 0}, "the outline inside its left edge"},
+      {100, 50, {0, 0, 255}, "the flat panel's fill"},
+  };
+  for (const auto& p : points) EXPECT_TRUE(near(f.at(p.x, p.y), p.want, 40)) << p.what;
 }
 
 TEST(MaterialPixels, AScrolledTextureIsDrawnMoved) {

@@ -149,3 +149,50 @@ TEST(MenuScenes, PromotionOverlaysAndScreenFitEverySize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every screen that draws with the GUI's shared skin sets the sizes it draws with: opened
+// after any other such screen, its texts have the sizes they have when it is opened first.
+TEST(MenuScenes, EachGuiScreenDrawsItsTextsAtItsOwnSizes) {
+  const struct Screen {
+    const char* scene;
+    bool paused;   // with the pause screen open
+    bool closing;  // with the fixed promotion over it closed (its close button)
+  } screens[] = {{"anasayfaa", false, true}, {"yaziyaz", false, false}, {"level_1", true, false}};
+  auto settle = [](ContentHarness& m, const Screen& s) {
+    m.h.frame(2);
+    if (s.closing) {
+      m.h.tap({1102, 590});
+      m.h.frame(2);
+    }
+    if (!s.paused) return;
+    m.h.keyDown(zep::Key::Escape);
+    m.h.frame();
+    m.h.keyUp(zep::Key::Escape);
+    m.h.frame(2);
+  };
+  auto sizes = [](ContentHarness& m) {
+    std::vector<std::string> out;
+    for (const zep::GuiDraw& d : m.h.gui())
+      if (!d.text.empty()) out.push_back(d.kind + " " + d.text + " " + std::to_string(d.fontSize));
+    return out;
+  };
+  for (const Screen& b : screens) {
+    ContentHarness first(b.scene);
+    settle(first, b);
+    const std::vector<std::string> own = sizes(first);
+    ASSERT_FALSE(own.empty()) << b.scene;
+    for (const Screen& a : screens) {
+      if (&a == &b) continue;
+      ContentHarness m(a.scene);
+      settle(m, a);
+      m.h.app().loadScene(b.scene);
+      m.h.frame();
+      settle(m, b);
+      EXPECT_EQ(sizes(m), own) << a.scene << ", then " << b.scene;
+    }
+  }
+}
+
+}  // namespace

@@ -17,12 +17,6 @@ namespace {
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-// The plain look of the GUI's own controls: dark, slightly see-through panels.
-constexpr Color kBoxFill{0.08f, 0.08f, 0.1f, 0.6f};
-constexpr Color kButtonFill{0.25f, 0.26f, 0.3f, 0.9f};
-constexpr Color kFieldFill{0.04f, 0.04f, 0.05f, 0.9f};
-constexpr float kTextPadding = 4;
-
 TextAlign alignOf(TextAlignment a) {
   return a == TextAlignment::center  ? TextAlign::Center
          : a == TextAlignment::right ? TextAlign::Right
@@ -166,25 +160,62 @@ std::array<glm::vec2, 4> UiPass::guiCorners(const GuiDraw& d, Rect r, int h) con
 
 void UiPass::drawControl(const GuiDraw& d, int h) {
   const Color background = times(d.backgroundColor, d.color);
-  if (d.kind == "box") {
-    quads_.draw(guiCorners(d, d.rect, h), times(kBoxFill, background), 0);
-    drawGuiText(d, h, true);
-  } else if (d.kind == "button") {
-    quads_.draw(guiCorners(d, d.rect, h), times(kButtonFill, background), 0);
+  if (d.kind == "box" || d.kind == "button") {
+    drawPanel(d, background, h);
     drawGuiText(d, h, true);
   } else if (d.kind == "imageButton") {
-    quads_.draw(guiCorners(d, d.rect, h), times(kButtonFill, background), 0);
+    drawPanel(d, background, h);
     drawPicture(d, d.image, static_cast<int>(ScaleMode::ScaleToFit), h);
   } else if (d.kind == "label") {
+    drawPanel(d, background, h);
     if (d.image.present())
       drawPicture(d, d.image, static_cast<int>(ScaleMode::ScaleToFit), h);
     else
       drawGuiText(d, h, false);
   } else if (d.kind == "textField") {
-    quads_.draw(guiCorners(d, d.rect, h), times(kFieldFill, background), 0);
+    drawPanel(d, background, h);
     drawGuiText(d, h, false);
   } else if (d.kind == "texture") {
     drawPicture(d, d.image, static_cast<int>(d.scaleMode), h);
+  }
+}
+
+void UiPass::drawPanel(const GuiDraw& d, Color tint, int h) {
+  const GuiStyle& s = d.style;
+  const Rect r = d.rect;
+  const Color fill = times(s.background, tint);
+  const GLuint tex = s.picture.present() ? textures_.get(s.picture) : 0;
+  const Image* image = s.picture.image();
+  if (tex && image && s.slice > 0 && fill.a > 0) {
+    // Nine parts: the corners at their own shape, the edges stretched along, the middle
+    // both ways. Texture rows run bottom first, GUI rows top first.
+    const float pw = static_cast<float>(image->width), ph = static_cast<float>(image->height);
+    const float sliceU = std::min(0.5f, static_cast<float>(s.slice) / pw);
+    const float sliceV = std::min(0.5f, static_cast<float>(s.slice) / ph);
+    const float c = std::min(s.corner > 0 ? s.corner : static_cast<float>(s.slice),
+                             0.5f * std::min(r.width, r.height));
+    const float xs[4] = {r.x, r.x + c, r.xMax() - c, r.xMax()};
+    const float ys[4] = {r.y, r.y + c, r.yMax() - c, r.yMax()};
+    const float us[4] = {0, sliceU, 1 - sliceU, 1};
+    const float vs[4] = {1, 1 - sliceV, sliceV, 0};
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column) {
+        const Rect part{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+        if (part.width <= 0 || part.height <= 0) continue;
+        const Rect uv{us[column], vs[row + 1], us[column + 1] - us[column], vs[row] - vs[row + 1]};
+        quads_.draw(guiCorners(d, part, h), fill, tex, false, uv);
+      }
+  } else if (fill.a > 0) {
+    quads_.draw(guiCorners(d, r, h), fill, 0);
+  }
+  const Color border = times(s.border, tint);
+  const float b = std::min(s.borderWidth, 0.5f * std::min(r.width, r.height));
+  if (b > 0 && border.a > 0) {
+    const Rect edges[4] = {{r.x, r.y, r.width, b},
+                           {r.x, r.yMax() - b, r.width, b},
+                           {r.x, r.y + b, b, r.height - 2 * b},
+                           {r.xMax() - b, r.y + b, b, r.height - 2 * b}};
+    for (const Rect& e : edges) quads_.draw(guiCorners(d, e, h), border, 0);
   }
 }
 
@@ -223,12 +254,13 @@ void UiPass::drawGuiText(const GuiDraw& d, int h, bool centred) {
   const TextTexture t = texts_.get(d.text, size, centred ? TextAlign::Center : TextAlign::Left);
   if (!t.id) return;
   const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
-  Rect r{d.rect.x + kTextPadding, d.rect.y + kTextPadding, tw, th};  // labels: upper left
+  const float pad = d.style.padding;
+  Rect r{d.rect.x + pad, d.rect.y + pad, tw, th};  // labels: upper left
   if (centred)
     r = {d.rect.x + (d.rect.width - tw) * 0.5f, d.rect.y + (d.rect.height - th) * 0.5f, tw, th};
   else if (d.kind == "textField")
     r.y = d.rect.y + (d.rect.height - th) * 0.5f;
-  quads_.draw(guiCorners(d, r, h), d.color, t.id, true);
+  quads_.draw(guiCorners(d, r, h), times(d.style.text, d.color), t.id, true);
 }
 
 }  // namespace zep::gl

@@ -1,8 +1,9 @@
 // Draws the screen over the world: first the live UiImage and UiText elements in depth
 // order (a higher local z over a lower one; equal depths in enabling order, texts over
 // pictures), then the immediate-mode GUI's last repaint draw list (a lower depth over a
-// higher one, equal depths in call order) with its tints and matrices. Texts are 14 px
-// when no size is given. Per-frame lists keep their capacity: a steady frame allocates
+// higher one, equal depths in call order) with its tints, matrices and each control's style
+// (flat or nine-slice panel, outline, text colour and inset). Texts are 14 px when no size
+// is given. Per-frame lists keep their capacity: a steady frame allocates
 // nothing. Pictures are sampled clamped to their edges.
 //
 // Pictures at a negative depth are the backdrop: drawBackdrop draws them before the world
@@ -17,6 +18,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/rect.h"
 
 namespace zep {
@@ -65,6 +67,9 @@ class UiPass {
   void drawElements(App& app, int w, int h);
   void drawGui(App& app, int w, int h);
   void drawControl(const GuiDraw& d, int h);
+  // The panel of a box, button, field or label by its style: a flat fill, or a nine-slice
+  // picture, and its outline; tinted by the call's colours.
+  void drawPanel(const GuiDraw& d, Color tint, int h);
   // A picture inside a GUI rectangle (GUI pixels, y down) by its scale mode.
   void drawPicture(const GuiDraw& d, const Texture& texture, int mode, int h);
   void drawGuiText(const GuiDraw& d, int h, bool centred);

@@ -296,6 +296,7 @@ TEST(GuiDrawList, RecordsEachControlOfTheRepaintPassWithItsState) {
   const zep::Texture wheel("wheel", std::make_shared<zep::Image>());
   auto draw = [&](Gui& g) {
     g.skin().button.fontSize = 40;
+    g.skin().button.background = zep::Color::red();
     g.box({0, 0, kW, kH});
     g.setBackgroundColor(zep::Color::clear());
     g.setColor({1, 1, 1, 0.5f});
@@ -344,6 +345,10 @@ TEST(GuiDrawList, RecordsEachControlOfTheRepaintPassWithItsState) {
   EXPECT_EQ(list[1].color.a, 0.5f);
   EXPECT_TRUE(list[6].image == wheel);
   EXPECT_EQ(list[6].scaleMode, zep::ScaleMode::ScaleToFit);
+  // Each control keeps the look of the style it was drawn with, for the renderer.
+  EXPECT_EQ(list[1].style.background, zep::Color::red());
+  EXPECT_EQ(list[2].style.background, zep::Color::red());
+  EXPECT_EQ(list[3].style.background, zep::Color::clear()) << "labels draw no panel";
 
   // The list is the last completed repaint: a later pointer pass leaves it alone, and the
   // next repaint replaces it.
