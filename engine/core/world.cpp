@@ -55,6 +55,10 @@ void World::finishFrame() {
     if (auto o = std::weak_ptr<SceneObject>(pendingDestroy_[i]).lock()) destroyNow(*o);
   pendingDestroy_.clear();
   lifecycle_.compact();
+  if (!laterScene_.empty() && laterFrames_-- == 0) {
+    if (pendingScene_.empty()) pendingScene_ = laterScene_;
+    laterScene_.clear();
+  }
   if (!pendingScene_.empty()) {
     // Whatever was switched on in the frame that leaves the scene still starts before the
     // scene goes: a button turns on the object that hides the banner or shows the advert
@@ -189,6 +193,11 @@ std::vector<std::string> World::sceneNames() const {
 
 void World::loadScene(std::string_view name) { pendingScene_.assign(name); }
 
+void World::loadSceneAfterThisFrame(std::string_view name) {
+  laterScene_.assign(name);
+  laterFrames_ = 1;
+}
+
 bool World::loadSceneNow(std::string_view name) {
   lastSceneError_.clear();  // so a caller can tell that this load failed, not an earlier one
   auto it = scenes_.find(name);
@@ -199,6 +208,7 @@ bool World::loadSceneNow(std::string_view name) {
   }
   // The name may live in the scene that is about to go (a component's field): keep it.
   sceneName_.assign(name);
+  laterScene_.clear();  // asked for by the scene that goes
   tearDownScene();
   try {
     it->second(*this);

@@ -160,11 +160,15 @@ class World {
   std::vector<std::string> sceneNames() const;
   // Deferred to the end of the frame; the last request of a frame wins.
   void loadScene(std::string_view name);
+  // Deferred one frame further: the frame it is asked in is finished and drawn as it
+  // stands (a screen that shows its loading picture as it leaves), and the scene changes
+  // at the end of the next one, unless that frame asks for another scene itself.
+  void loadSceneAfterThisFrame(std::string_view name);
   // Tears the current scene down and builds the named one now (start-up and tests).
   bool loadSceneNow(std::string_view name);
   const std::string& sceneName() const { return sceneName_; }
   const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
-  bool sceneLoadPending() const { return !pendingScene_.empty(); }
+  bool sceneLoadPending() const { return !pendingScene_.empty() || !laterScene_.empty(); }
   // Why the last scene load failed (unknown name, or the builder's error); empty when the
   // last load succeeded.
   const std::string& lastSceneError() const { return lastSceneError_; }
@@ -229,6 +233,8 @@ class World {
   std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
   std::string sceneName_;
   std::string pendingScene_;
+  std::string laterScene_;  // loadSceneAfterThisFrame's, with the frames it still waits
+  int laterFrames_ = 0;
   std::vector<std::string> scenesLoaded_;
   std::string lastSceneError_;
 };

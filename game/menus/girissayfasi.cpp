@@ -32,14 +32,16 @@ void girissayfasi::calis() {
 
 void girissayfasi::press() {
   zep::App& a = zep::appOf(*this);
+  // The loading picture that calis puts up is drawn before the scene goes: the scene
+  // changes at the end of the next frame, not of this one.
   switch (tipoBotonn) {
     case Botonn::oyna:
       calis();
-      a.loadScene("main_menu");
+      a.loadSceneAfterThisFrame("main_menu");
       break;
     case Botonn::ayar:
       calis();
-      a.loadScene(languageScene(a.prefs()));
+      a.loadSceneAfterThisFrame(languageScene(a.prefs()));
       break;
     case Botonn::market: a.device().openUrl(publisherPage(a.device().webSettings())); break;
     case Botonn::arka: a.loadScene("yaziyaz"); break;

@@ -2,8 +2,9 @@
 // screen element of its own object. Its kind says what a press does: play (the level map),
 // settings (the language screen of the chosen language), the maker's publisher page in the
 // phone store, or the board-text form. Play and settings first show the loading picture
-// in place of the screen (calis). Touches on every platform but the editor on Windows,
-// which uses the mouse; each touch that began on the button is one press.
+// in place of the screen (calis), and leave once a frame with it has been drawn. Touches on every
+// platform but the editor on Windows, which uses the mouse; each touch that began on the button is
+// one press.
 #pragma once
 
 #include "engine/core/component.h"

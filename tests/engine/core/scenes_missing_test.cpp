@@ -59,6 +59,30 @@ TEST(Scenes, LoadIsDeferredLastRequestWinsAndStaticsSurvive) {
   EXPECT_TRUE(h.log().contains("nowhere"));
 }
 
+// A load asked for after this frame leaves the frame to be drawn as it stands and changes
+// the scene at the end of the next one; a load that next frame asks for itself wins.
+TEST(Scenes, ALoadAfterThisFrameWaitsOneFrameAndGivesWayToALaterRequest) {
+  zep::test::Harness h;
+  for (const char* name : {"one", "two", "three"}) h.app().registerScene(name, [](zep::App&) {});
+  ASSERT_TRUE(h.app().loadSceneNow("one"));
+  h.app().loadSceneAfterThisFrame("two");
+  h.frame();
+  EXPECT_EQ(h.app().sceneName(), "one");
+  EXPECT_TRUE(h.app().sceneLoadPending());
+  h.frame();
+  EXPECT_EQ(h.app().sceneName(), "two");
+  EXPECT_FALSE(h.app().sceneLoadPending());
+  h.frame(3);
+  EXPECT_EQ(h.app().scenesLoaded(), (std::vector<std::string>{"one", "two"}));
+
+  h.app().loadSceneAfterThisFrame("one");
+  h.frame();
+  h.app().loadScene("three");
+  h.frame();
+  h.frame(2);
+  EXPECT_EQ(h.app().scenesLoaded(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
 TEST(Scenes, NewAppIsANewAppRun) {
   Progress::visits = 100;
   zep::test::Harness h;

@@ -55,20 +55,30 @@ TEST(EntryButtons, TheLanguageButtonPicksTheLanguageScreenByTheStoredLanguage) {
   }
 }
 
-TEST(EntryButtons, PlayShowsTheLoadingPictureInPlaceOfTheScreen) {
-  EntryButton b(Botonn::oyna);
-  bool truck = true, menu = true, loading = false;
-  b.h.app().createObject("Probe").addComponent<zep::test::SceneExitProbe>().look = [&] {
-    truck = b.truck->activeSelf();
-    menu = b.menu->activeSelf();
-    loading = b.loading->enabled();
-  };
-  b.h.touchBegin(0, {50, 50});
-  b.h.frame();
-  EXPECT_EQ(b.h.app().sceneName(), "main_menu");
-  EXPECT_FALSE(truck);
-  EXPECT_FALSE(menu);
-  EXPECT_TRUE(loading);
+// The frame of the press ends with the loading picture in place of the screen, and that
+// frame is drawn before the scene changes (at the end of the next one).
+TEST(EntryButtons, PlayShowsTheLoadingPictureForADrawnFrameInPlaceOfTheScreen) {
+  for (const Botonn kind : {Botonn::oyna, Botonn::ayar}) {
+    EntryButton b(kind);
+    const std::string entry = b.h.app().sceneName();
+    bool truck = true, menu = true, loading = false;
+    b.h.app().createObject("Probe").addComponent<zep::test::SceneExitProbe>().look = [&] {
+      truck = b.truck->activeSelf();
+      menu = b.menu->activeSelf();
+      loading = b.loading->enabled();
+    };
+    b.h.touchBegin(0, {50, 50});
+    b.h.frame();
+    EXPECT_EQ(b.h.app().sceneName(), entry) << "the scene went before its frame was drawn";
+    EXPECT_TRUE(b.loading->enabled());
+    EXPECT_FALSE(b.truck->activeSelf());
+    b.h.touchEnd(0);
+    b.h.frame();
+    EXPECT_EQ(b.h.app().sceneName(), kind == Botonn::oyna ? "main_menu" : "dilsectr");
+    EXPECT_FALSE(truck);
+    EXPECT_FALSE(menu);
+    EXPECT_TRUE(loading);
+  }
 }
 
 TEST(EntryButtons, EveryFingerIsAPressAndTheBoardButtonOpensTheForm) {
