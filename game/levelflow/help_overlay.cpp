@@ -16,24 +16,27 @@ ZEP_REGISTER(HelpOverlay, "HelpOverlay") {
 void HelpOverlay::start() { look_.load(zep::appOf(*this).textures()); }
 
 void HelpOverlay::update() {
-  if (world().input().keyDown(zep::Key::F1)) shown = !shown;
+  if (world().input().keyDown(zep::Key::F1)) {
+    shown = !shown;
+    keysStale_ = true;  // the controls may have moved since it was last shown
+  }
   if (LevelManager::gameEnded) shown = false;
 }
 
 void HelpOverlay::onGui(zep::Gui& gui) {
   if (!shown) return;
-  const float W = static_cast<float>(gui.screenWidth()), H = static_cast<float>(gui.screenHeight());
-  const float width = W * 0.6f;
-  const int size = fittedKeyHelpSize(width, H * 0.4f);
-  const float height = static_cast<float>(size) * 1.2f * (kKeyHelpLines + 1);
-  box = {(W - width) / 2.0f, (H - height) / 2.0f, width, height};
-  look_.panel(panel_, 0, gui.screenWidth(), gui.screenHeight());
-  menus::MenuLook::caption(text_, size);
+  const int W = gui.screenWidth(), H = gui.screenHeight();
+  if (keysStale_ || keysW_ != W || keysH_ != H) {
+    keysStale_ = false;
+    keysW_ = W;
+    keysH_ = H;
+    levelControlRects(world(), W, H, taken_);
+    if (!keys_.layOut(W, H, taken_, {static_cast<float>(W) / 2, static_cast<float>(H) / 2}))
+      world().log().write("HelpOverlay: no room for the key list on this screen");
+  }
+  box = keys_.placed() ? keys_.rect() : zep::Rect{};
   gui.setDepth(-1);  // over the wheel and the gauges
-  gui.box(box, {}, panel_);
-  gui.label({box.x + static_cast<float>(size) * 0.5f, box.y + static_cast<float>(size) * 0.6f,
-             width, height},
-            kKeyHelp, text_);
+  keys_.draw(gui, look_);
 }
 
 }  // namespace game::levelflow

@@ -1,9 +1,13 @@
-// HelpOverlay: F1 shows and hides a box listing the keys a level is played with, over the
-// middle of the screen; it takes no touch and holds nothing, and a level's end hides it.
+// HelpOverlay: F1 shows and hides a box listing the keys a level is played with, in the
+// room the level's controls leave free (as near the middle of the screen as there is room,
+// covering none of them); it takes no touch and holds nothing, and a level's end hides it.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/math/rect.h"
+#include "game/levelflow/key_help.h"
 #include "game/menus/menu_look.h"
 
 namespace game::levelflow {
@@ -12,7 +16,7 @@ class HelpOverlay : public zep::Behaviour {
   ZEP_COMPONENT(HelpOverlay)
  public:
   bool shown = false;
-  zep::Rect box;  // where the last pass drew it (GUI pixels)
+  zep::Rect box;  // where the last pass drew it (GUI pixels); empty when there was no room
 
   void start() override;
   void update() override;
@@ -20,7 +24,10 @@ class HelpOverlay : public zep::Behaviour {
 
  private:
   menus::MenuLook look_;
-  zep::GuiStyle panel_, text_;
+  KeyHelpBox keys_;
+  std::vector<zep::Rect> taken_;
+  int keysW_ = 0, keysH_ = 0;
+  bool keysStale_ = true;
 };
 
 }  // namespace game::levelflow

@@ -1,7 +1,10 @@
 #include "game/levelflow/pausemenu.h"
 
 #include "engine/app/app.h"
+#include "engine/ui/ui_elements.h"
 #include "game/levelflow/game_manager.h"
+#include "game/sound/button_clicks.h"
+#include "game/sound/mute_button.h"
 
 namespace game::levelflow {
 
@@ -12,6 +15,7 @@ ZEP_REGISTER(pausemenu, "pausemenu") {
 
 void pausemenu::open() {
   pausemi = true;
+  keysStale_ = true;
   world().time().setTimeScale(0);
 }
 
@@ -73,8 +77,34 @@ void pausemenu::onGui(zep::Gui& gui) {
       a.time().setTimeScale(1);
       pausemi = false;
     }
+    if (keysStale_ || keysW_ != w || keysH_ != h) layOutKeys(w, h);
+    keys_.draw(gui, look_);
   }
   gui.setBackgroundColor(zep::Color::clear());
+}
+
+void pausemenu::layOutKeys(int W, int H) {
+  keysStale_ = false;
+  keysW_ = W;
+  keysH_ = H;
+  levelControlRects(world(), W, H, taken_);
+  const float w = static_cast<float>(W), h = static_cast<float>(H);
+  const float x = w / 3.4f, bw = w / 2.5f, bh = static_cast<float>(H / 6);
+  const float r = static_cast<float>(H / 12);
+  const float bottom = r * 6.4f + bh;
+  // The sound switch stands where its own rule puts it, among the level's buttons.
+  std::vector<zep::Rect> buttons;
+  for (const zep::UiImage* image : world().system<zep::UiElements>().images())
+    if (sound::ButtonClicks::isButton(*image, W, H)) {
+      const zep::Rect s = image->screenRect(W, H);
+      buttons.push_back({s.x, h - s.yMax(), s.width, s.height});
+    }
+  taken_.push_back(sound::MuteButton::place(W, H, buttons));
+  for (const float top : {static_cast<float>(H / 6), r * 4.2f, r * 6.4f})
+    taken_.push_back({x, top, bw, bh});
+  // Under the column where there is room (portrait), else wherever is free nearest it.
+  if (!keys_.layOut(W, H, taken_, {x + bw / 2, bottom + (h - bottom) / 2}))
+    world().log().write("pausemenu: no room for the key list on this screen");
 }
 
 void pausemenu::onDestroy() {

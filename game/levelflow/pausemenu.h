@@ -4,11 +4,15 @@
 // level; pause-exit marker "carxx" = 2) and "Main Menu" (the home scene; "carxx" = 1).
 // Every way out sets the time scale back to 1. Escape and P act as the pause button while
 // the screen is closed and as "Resume Game" while it is open. While it is open it takes
-// every touch from the game (nothing under it is driven) and lists the key bindings.
+// every touch from the game (nothing under it is driven) and lists the key bindings in the
+// room its buttons and the level's controls leave free (none covered).
 #pragma once
+
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/ui/ui_image.h"
+#include "game/levelflow/key_help.h"
 #include "game/menus/menu_look.h"
 
 namespace game::levelflow {
@@ -33,7 +37,15 @@ class pausemenu : public zep::Behaviour {
   void open();    // what the pause button does
   void resume();  // what "Resume Game" does
 
+  // Lays the key list out in the room its buttons, the sound switch and the level's
+  // controls leave: when the screen opens and when the screen's size changes.
+  void layOutKeys(int W, int H);
+
   menus::MenuLook look_;
+  KeyHelpBox keys_;
+  std::vector<zep::Rect> taken_;
+  int keysW_ = 0, keysH_ = 0;
+  bool keysStale_ = true;
 };
 
 }  // namespace game::levelflow

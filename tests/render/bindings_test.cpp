@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <glm/geometric.hpp>
+#include <set>
 #include <sstream>
 
 #include "backends/window/event_translator.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/vehicle/drivetrain.h"
 #include "game/driving/button_true_false.h"
+#include "game/levelflow/key_help.h"
 #include "support/harness.h"
 #include "support/scratch_dir.h"
 
@@ -31,6 +35,53 @@ TEST(Bindings, TheShippedDefaultsParse) {
   s << f.rdbuf();
   const Bindings b = Bindings::parse(s.str());
   EXPECT_GT(b.all().size(), 10u);
+}
+
+// The keys the pause screen and the F1 box list for each control are the keys the shipped
+// bindings give it (the pause and help keys are the components' own).
+TEST(Bindings, TheListedKeysAreTheShippedOnes) {
+  std::ifstream f(std::string(ZEPHOLT_CONTENT_DIR) + "/bindings/default.bindings");
+  std::stringstream text;
+  text << f.rdbuf();
+  const Bindings b = Bindings::parse(text.str());
+  const struct {
+    const char* action;
+    std::vector<std::string> paths;  // hold bindings on these controls
+    const char* axis;                // or axis bindings of this axis
+  } cases[] = {
+      {"gas", {"Controls/Gas"}, ""},
+      {"brake", {"Controls/Brake"}, ""},
+      {"steer", {}, "steer"},
+      {"gear up / down", {"Controls/GearUp", "Controls/GearDown"}, ""},
+      {"handbrake", {"Controls/Handbrake"}, ""},
+      {"camera / top view", {"Level/CameraButton", "CameraButton/TopView"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    const auto entry =
+        std::find_if(std::begin(game::levelflow::kKeyHelp), std::end(game::levelflow::kKeyHelp),
+                     [&](const auto& e) { return std::string(e.action) == c.action; });
+    ASSERT_NE(entry, std::end(game::levelflow::kKeyHelp));
+    std::set<zep::Key> listed, bound;
+    std::string name;
+    for (const char ch : std::string(entry->keys) + ",") {
+      if (ch == '/' || ch == ',') {
+        listed.insert(zep::keyFromName(name));
+        name.clear();
+      } else if (ch != ' ') {
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      }
+    }
+    for (const auto& binding : b.all()) {
+      if (binding.input.kind != zep::sdl::BindingInput::Kind::Key) continue;
+      const bool held = binding.kind == zep::sdl::Binding::Kind::Hold &&
+                        std::find(c.paths.begin(), c.paths.end(), binding.path) != c.paths.end();
+      const bool axis = binding.kind == zep::sdl::Binding::Kind::Axis && binding.axis == c.axis;
+      if (held || axis) bound.insert(static_cast<zep::Key>(binding.input.code));
+    }
+    EXPECT_FALSE(listed.count(zep::Key::None)) << entry->keys << ": a name no key has";
+    EXPECT_EQ(listed, bound) << entry->keys;
+  }
 }
 
 TEST(Bindings, ABadLineIsRefusedWithItsNumber) {

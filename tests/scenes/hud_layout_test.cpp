@@ -22,22 +22,6 @@ zep::Rect upright(zep::Rect r) {
   return r;
 }
 
-std::vector<Target> controls(ContentHarness& m) {
-  std::vector<Target> out;
-  const zep::SceneObject* results = m.app().findPath("Level/Results");
-  std::function<void(zep::SceneObject&, const std::string&)> walk = [&](zep::SceneObject& o,
-                                                                        const std::string& path) {
-    if (&o == results || !o.activeInHierarchy()) return;
-    if (auto* image = o.getComponent<zep::UiImage>();
-        image && image->isActiveAndEnabled() && image->texture().present())
-      out.push_back({path, image->screenRect(m.h.width, m.h.height)});
-    if (o.getComponent<game::driving::kontrolmobile>()) out.push_back(wheelTarget(m, path));
-    for (const auto& c : o.children()) walk(*c, path + "/" + c->name());
-  };
-  for (const auto& root : m.app().roots()) walk(*root, root->name());
-  return out;
-}
-
 std::vector<Target> hud(ContentHarness& m) {
   std::vector<Target> out;
   for (const char* path :
@@ -72,7 +56,7 @@ TEST(HudLayout, NoHudElementCoversAControlOrAnotherOnAnyScreen) {
       const std::vector<Target> shown = hud(m);
       ASSERT_GE(shown.size(), 8u) << "texts and gauges are drawn";
       expectApartOnScreen(shown, s.W, s.H);
-      const std::vector<Target> touchable = controls(m);
+      const std::vector<Target> touchable = levelControls(m);
       for (const Target& c : touchable)
         for (const Target& e : shown)
           EXPECT_FALSE(overlap(c.rect, e.rect)) << e.name << " lies over " << c.name;

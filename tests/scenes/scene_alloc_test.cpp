@@ -30,6 +30,30 @@ TEST(SceneAllocations, DrivingALevelWithItsClockRunningAllocatesNothing) {
   EXPECT_EQ(count.allocations(), 0u);
 }
 
+// The key lists draw texts built when they open: the pause screen's and the F1 box's.
+TEST(SceneAllocations, ThePauseScreenAndTheF1BoxListTheKeysWithoutAllocating) {
+  scenes_test::ContentHarness m("level_1");
+  m.h.seconds(1.0f);  // the interstitial asked for at the start has loaded
+  for (const zep::Key key : {zep::Key::Escape, zep::Key::F1}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    m.h.keyDown(key);
+    m.h.frame();
+    m.h.keyUp(key);
+    m.h.frame(3);
+    bool listed = false;
+    for (const zep::GuiDraw& d : m.h.gui())
+      listed = listed || d.text.find("F1  these keys") != std::string::npos;
+    ASSERT_TRUE(listed);
+    zep::test::AllocationCount count;
+    m.h.frame(120);
+    EXPECT_EQ(count.allocations(), 0u);
+    m.h.keyDown(key);  // closed again
+    m.h.frame();
+    m.h.keyUp(key);
+    m.h.frame();
+  }
+}
+
 TEST(SceneAllocations, TheParkingCountdownAllocatesNothing) {
   scenes_test::ContentHarness m("level_2");
   auto& bay = *m.h.object("Bay").getComponent<game::goals::ParkingManager>();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,24 @@ inline void expectApartOnScreen(const std::vector<Target>& targets, int W, int H
       EXPECT_FALSE(overlap(a, targets[j].rect))
           << targets[i].name << " overlaps " << targets[j].name << " on " << W << "x" << H;
   }
+}
+
+// A level's shown touch controls: every shown picture but the results panel's (hidden while
+// the level is driven), and the steering wheels' squares.
+inline std::vector<Target> levelControls(ContentHarness& m) {
+  std::vector<Target> out;
+  const zep::SceneObject* results = m.app().findPath("Level/Results");
+  std::function<void(zep::SceneObject&, const std::string&)> walk = [&](zep::SceneObject& o,
+                                                                        const std::string& path) {
+    if (&o == results || !o.activeInHierarchy()) return;
+    if (auto* image = o.getComponent<zep::UiImage>();
+        image && image->isActiveAndEnabled() && image->texture().present())
+      out.push_back({path, image->screenRect(m.h.width, m.h.height)});
+    if (o.getComponent<game::driving::kontrolmobile>()) out.push_back(wheelTarget(m, path));
+    for (const auto& c : o.children()) walk(*c, path + "/" + c->name());
+  };
+  for (const auto& root : m.app().roots()) walk(*root, root->name());
+  return out;
 }
 
 // The phone screens every layout is checked on: landscape, and portrait large and small.

@@ -108,7 +108,7 @@ TEST(PauseMenu, OverlayDarkensTheScreenAndPlacesItsButtonsByTheScreenSize) {
     f.menu->pausemi = true;
     f.h.frame();
     const auto& draws = f.h.gui();
-    ASSERT_EQ(draws.size(), 6u);
+    ASSERT_EQ(draws.size(), 9u) << "three veils, three buttons, then the key list";
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(draws[i].kind, "box");
       EXPECT_EQ(draws[i].text, "");

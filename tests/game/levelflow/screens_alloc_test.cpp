@@ -72,7 +72,7 @@ TEST(ScreensAllocation, ResultsRowAndAnOpenPauseScreenDrawWithoutAllocating) {
   zep::test::AllocationCount count;
   h.frame(120);
   EXPECT_EQ(count.allocations(), 0u);
-  EXPECT_EQ(h.gui().size(), 6u);
+  EXPECT_EQ(h.gui().size(), 9u) << "three veils, three buttons, the key list's box and texts";
 }
 
 TEST(ScreensAllocation, AShowWaitingForItsAdvertPollsWithoutAllocating) {
