@@ -8,17 +8,29 @@
 #include "engine/app/app.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/ui_image.h"
+#include "game/excavator/rear_arron.h"
 #include "game/goals/soil_job.h"
 #include "game/levelflow/level_manager.h"
 #include "tools/autopilot.h"
 
 namespace zep {
 
+using game::excavator::RearArron;
+
 namespace {
 
 constexpr const char* kRearBucket = "Hencock/Rear/Carriage/Swing/Boom/Second/Extension/Bucket";
-constexpr int kLoadWanted = 26;  // chunks in the tipper before it leaves (20 must land)
-constexpr int kMostCycles = 12;
+constexpr int kLoadWanted = 24;  // chunks in the tipper before it leaves (20 must land)
+constexpr int kMostCycles = 6;
+// The bucket's angle for digging (its mouth towards the machine, the lip down) and curled
+// with the mouth up; the lip's height over the ground kept while it is drawn in.
+constexpr float kDigBucket = 300, kCurledBucket = 274;
+// The second section's angle that holds the lifted bucket over the middle of the tipper.
+constexpr float kOverTipperSecond = 300;
+// Seconds of the legs going down: they reach the ground and take some of the machine's
+// weight, so drawing the bucket in through the heap does not drag the machine back.
+constexpr float kLegsDown = 0.4f, kLoaderDown = 2.5f;
+constexpr float kLipLow = 0.03f, kLipHigh = 0.07f;
 
 const game::goals::SoilJob* jobIn(App& app, std::string& pile) {
   for (const auto& root : app.roots())
@@ -66,13 +78,23 @@ void ExcavatorAutopilot::plan() {
     // Lid open, then dig until the tipper holds enough, drive it to the area and tip.
     tap("Truck");
     tap("TipperKeys/Cover");
+    wait(2);  // the lid swings open only while the tipper is the vehicle driven
     tap("Excavator");
-    wait(3);  // the heap comes to rest
+    // The machine braced as an operator braces it to dig: the loader's bucket put down on
+    // the ground in front and the stabiliser legs down behind.
+    hold({"FrontArm/ArmDown"}, kLoaderDown);
+    steps_.push_back({Kind::Legs, {}, 2, "", 0, 0});
+    wait(2);  // the heap comes to rest
     steps_.push_back({Kind::Dig, {}, 0, "", 0, 0});
+    Step clear;  // the arm back behind the machine, out of the tipper's way
+    clear.kind = Kind::Pose;
+    clear.seconds = 6;
+    clear.angle[Swing] = 180;
+    steps_.push_back(clear);
     tap("Truck");
     const SceneObject* area = app_.findPath("DumpArea");
     const float z = area ? area->transform().position().z : 13;
-    steps_.push_back({Kind::Drive, {}, 0, "Truck", z + 0.6f, 3.0f});
+    steps_.push_back({Kind::Drive, {}, 0, "Truck", z - 0.6f, 2.0f});
     hold({"TipperKeys/BodyUp"}, 4);
   } else {
     // The loader down to the ground, then the row pushed ahead into the area.
@@ -84,47 +106,134 @@ void ExcavatorAutopilot::plan() {
   steps_.push_back({Kind::End, {}, 0, "", 0, 0});
 }
 
-// One load: into the heap, curl in, lift, swing over the tipper, open, swing back and put
-// the arm back where it started. Each cycle digs a little to one side of the last.
+// One load, as an operator digs: the arm reaching out over the far side of the heap, the
+// boom down behind it, the bucket drawn in along the ground through the heap with its mouth
+// leading (the second section in, the boom lifting it whenever the lip nears the ground so
+// it neither rides up over the heap nor presses into the ground), then curled, lifted,
+// reached out over the tipper with the bucket curling in as the second section goes out (so
+// the load stays in), swung to the tipper and emptied. Each cycle digs a little to one
+// side of the last, so the cycles work the whole heap.
 void ExcavatorAutopilot::queueDigCycle() {
-  // Where each cycle digs: a swing to one side (seconds of swing) and the arm's extension
-  // (seconds of extending), so the cycles work the whole heap.
-  struct Spot {
-    float swing, extend;
-  };
-  static const Spot kSpots[] = {{0, 0},        {0.3f, 0},      {-0.3f, 0},
-                                {0.15f, 0.4f}, {-0.15f, 0.4f}, {0, 0.4f}};
-  const Spot spot = kSpots[static_cast<size_t>(cycles_) % std::size(kSpots)];
-  const float offset = spot.swing;
+  // Where each cycle digs: degrees of swing from straight back, a lane of the heap beside
+  // the last. The extension stays out: drawn in, the bucket no longer reaches the ground.
+  static const float kSideways[] = {0, 10, -10, 5, -5, 0};
+  const float side = kSideways[static_cast<size_t>(cycles_) % std::size(kSideways)];
   std::deque<Step> cycle;
-  auto hold = [&cycle](std::vector<std::string> b, float s) {
-    if (s <= 0) return;
+  auto pose = [&cycle](std::initializer_list<std::pair<Joint, float>> angles, int extend = 0) {
     Step st;
-    st.kind = Kind::Hold;
-    st.buttons = std::move(b);
-    st.seconds = s;
+    st.kind = Kind::Pose;
+    st.seconds = 6;
+    for (const auto& [joint, angle] : angles) st.angle[joint] = angle;
+    st.extend = extend;
     cycle.push_back(st);
   };
-  hold({"RearArm/ExtendOut"}, spot.extend);
-  if (offset > 0) hold({"RearArm/SwingLeft"}, offset);
-  if (offset < 0) hold({"RearArm/SwingRight"}, -offset);
-  // Down to the ground beyond the heap, then drawn in through it (the mouth towards the
-  // machine fills), curled while the boom lifts so the mouth stays up.
-  hold({"RearArm/BoomDown"}, 2);
-  hold({"RearArm/SecondDown"}, 1.5f);
-  hold({"RearArm/BucketClose"}, 0.7f);
-  hold({"RearArm/BoomUp", "RearArm/BucketClose"}, 1.3f);
-  hold({"RearArm/BoomUp"}, 1.45f);
-  hold({"RearArm/SwingRight"}, 2.4f + std::max(offset, 0.0f));  // to the swing's end
-  hold({"RearArm/BucketOpen"}, 3);
-  hold({"RearArm/SwingLeft"}, 2.4f);
-  // Back to where the arm started.
-  hold({"RearArm/BoomDown", "RearArm/SecondUp"}, 1.5f);
-  hold({"RearArm/BoomDown"}, 0.25f);
-  hold({"RearArm/BucketClose"}, 1);
-  hold({"RearArm/ExtendIn"}, spot.extend);
+  const RearArron& arm = *rearArm();
+  // Over the far side of the heap, the bucket set to dig, then down behind the heap.
+  pose({{Swing, 180 + side}, {Second, arm.maxValue_Arrow3}, {Bucket, kDigBucket}}, +1);
+  pose({{Boom, arm.minValue_Arrow2}});
+  Step draw;
+  draw.kind = Kind::Draw;
+  draw.seconds = 6;
+  cycle.push_back(draw);
+  // Curled so the mouth faces up, lifted, reached out over the tipper and emptied.
+  pose({{Bucket, kCurledBucket}});
+  pose({{Boom, arm.maxValue_Arrow2}});
+  pose({{Second, kOverTipperSecond}, {Bucket, arm.minValue_Arrow4}});
+  pose({{Swing, arm.minValue_Arrow1}});
+  pose({{Bucket, arm.maxValue_Arrow4}});
   steps_.insert(steps_.begin(), cycle.begin(), cycle.end());
   ++cycles_;
+}
+
+const RearArron* ExcavatorAutopilot::rearArm() const {
+  const SceneObject* machine = app_.findPath("Hencock");
+  return machine ? machine->getComponent<RearArron>() : nullptr;
+}
+
+// Holds, for each joint the step names, the button that turns it towards its angle, and
+// lets go once it is there (within one step of the joint's travel).
+bool ExcavatorAutopilot::poseDone(const Step& s, float dt, int w, int h) {
+  const RearArron* arm = rearArm();
+  if (!arm) return true;
+  struct JointOf {
+    const glm::vec3& angles;
+    RearArron::RotAxis_Arrow1 axis;
+    float speed;
+    const char *up, *down;
+  };
+  const JointOf joints[kJoints] = {
+      {arm->myRotation_Arrow1, arm->myRotAxis_Arrow1, arm->speedRear_Arrow1,
+       "RearArm/SwingLeft", "RearArm/SwingRight"},
+      {arm->myRotation_Arrow2, static_cast<RearArron::RotAxis_Arrow1>(arm->myRotAxis_Arrow2),
+       arm->speedRear_Arrow2, "RearArm/BoomUp", "RearArm/BoomDown"},
+      {arm->myRotation_Arrow3, static_cast<RearArron::RotAxis_Arrow1>(arm->myRotAxis_Arrow3),
+       arm->speedRear_Arrow3, "RearArm/SecondUp", "RearArm/SecondDown"},
+      {arm->myRotation_Arrow4, static_cast<RearArron::RotAxis_Arrow1>(arm->myRotAxis_Arrow4),
+       arm->speedRear_Arrow4, "RearArm/BucketOpen", "RearArm/BucketClose"},
+  };
+  bool there = true;
+  for (int j = 0; j < kJoints; ++j) {
+    int want = 0;
+    if (s.angle[j] != kLeave) {
+      const float now = joints[j].angles[static_cast<int>(joints[j].axis)];
+      const float off = s.angle[j] - now;
+      if (std::abs(off) > joints[j].speed * dt) want = off > 0 ? 1 : -1;
+    }
+    there = there && want == 0;
+    hold(j + 1, want, joints[j].up, joints[j].down, w, h);
+  }
+  int want = 0;
+  if (s.extend != 0) {
+    const float z = arm->arrow5->transform().localPosition().z;
+    const float end = s.extend > 0 ? arm->rearPos_Arrow5.z : arm->forwardPos_Arrow5.z;
+    if (std::abs(end - z) > 1e-4f) want = s.extend;
+  }
+  there = there && want == 0;
+  hold(kJoints + 1, want, "RearArm/ExtendOut", "RearArm/ExtendIn", w, h);
+  if (there || stepTime_ >= s.seconds) {
+    pad_.releaseAll();
+    for (int& d : held_) d = 0;
+    return true;
+  }
+  return false;
+}
+
+// The second section drawn in along the ground: finger 1 holds it in, finger 2 lifts the
+// boom while the bucket's lip is down at the ground and lowers it while the lip rides above
+// it, so the bucket skims the ground. Done when the section is at its end.
+bool ExcavatorAutopilot::drawDone(const Step& s, float dt, int w, int h) {
+  const RearArron* arm = rearArm();
+  const SceneObject* lip = app_.findPath(std::string(kRearBucket) + "/Scoop/Lip");
+  const SceneObject* pile = app_.findPath("Pile");
+  if (!arm || !lip || !pile) return true;
+  const float second = arm->myRotation_Arrow3[static_cast<int>(arm->myRotAxis_Arrow3)];
+  const bool in = second <= arm->minValue_Arrow3 + arm->speedRear_Arrow3 * dt;
+  if (in || stepTime_ >= s.seconds) {
+    pad_.releaseAll();
+    for (int& d : held_) d = 0;
+    return true;
+  }
+  const float height = lip->transform().position().y - pile->transform().position().y;
+  hold(1, -1, "RearArm/SecondUp", "RearArm/SecondDown", w, h);
+  const int lift = height < kLipLow ? 1 : height > kLipHigh ? -1 : 0;
+  hold(2, lift, "RearArm/BoomUp", "RearArm/BoomDown", w, h);
+  return false;
+}
+
+// Finger `finger` on `up` (way 1), on `down` (way -1) or off (0); a change of way lifts it
+// first and puts it down on the other button in the next frame.
+void ExcavatorAutopilot::hold(int finger, int way, const char* up, const char* down, int w,
+                              int h) {
+  int& held = held_[finger];
+  if (held != way && pad_.isDown(finger)) {
+    pad_.release(finger);
+    held = 0;
+    return;
+  }
+  if (way != 0 && !pad_.isDown(finger)) {
+    press(way > 0 ? up : down, finger, w, h);
+    held = way;
+  }
 }
 
 int ExcavatorAutopilot::chunksInTipper() const {
@@ -186,6 +295,22 @@ bool ExcavatorAutopilot::stepDone(Step& s, float dt, int w, int h) {
       }
       return false;
     }
+    case Kind::Pose: return poseDone(s, dt, w, h);
+    case Kind::Legs: {
+      // Down until the pads stand on the ground (further would lift the machine's back and
+      // the bucket with it, out of the heap's reach).
+      const SceneObject* pad = app_.findPath("Hencock/Rear/LegLeft/Pad");
+      const SceneObject* pile = app_.findPath("Pile");
+      if (!pad || !pile) return true;
+      const float bottom = pad->transform().position().y - pad->transform().lossyScale().y * 0.5f;
+      if (bottom <= pile->transform().position().y + 0.01f || stepTime_ >= s.seconds) {
+        pad_.releaseAll();
+        return true;
+      }
+      if (!pad_.isDown(1)) press("RearArm/LegsDown", 1, w, h);
+      return false;
+    }
+    case Kind::Draw: return drawDone(s, dt, w, h);
     case Kind::Dig:
       if (chunksInTipper() >= kLoadWanted || cycles_ >= kMostCycles) return true;
       queueDigCycle();

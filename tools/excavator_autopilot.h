@@ -1,8 +1,9 @@
 // ExcavatorAutopilot: plays the excavator scenes' jobs the way a player does, through the
 // panel's buttons only (fingers held on them, taps on the vehicle and tipper buttons). It
 // follows a plan per job, read from what the scene holds: for the soil job it opens the
-// tipper's lid, digs from the heap with the rear arm and swings each load over the tipper
-// until the tipper holds enough, drives the tipper to the marked area and tips it; for the
+// tipper's lid, braces the machine (loader bucket and legs down), digs from the heap with
+// the rear arm and swings each load over the tipper until the tipper holds enough, drives
+// the tipper to the marked area and tips it; for the
 // rocks job it lowers the loader and pushes the row into the area. It looks at the world
 // (where the vehicles are, how much lies in the tipper) but never sets anything, so a
 // recording of its touches replays to the same run. When the run ends it lifts every
@@ -15,6 +16,10 @@
 
 #include "backends/runner/finger_pad.h"
 #include "backends/runner/run_options.h"
+
+namespace game::excavator {
+class RearArron;
+}
 
 namespace zep {
 
@@ -39,18 +44,31 @@ class ExcavatorAutopilot : public InputSource {
   int digCycles() const { return cycles_; }
 
  private:
-  enum class Kind { Hold, Tap, Wait, SkipTutorials, Dig, Drive, End };
+  enum class Kind { Hold, Tap, Wait, SkipTutorials, Legs, Dig, Pose, Draw, Drive, End };
+  // The digging arm's joints as the panel's buttons move them: swing, boom, second
+  // section, bucket (each angle grows with its "up"/"left"/"open" button), and the
+  // telescopic extension.
+  enum Joint { Swing, Boom, Second, Bucket, kJoints };
   struct Step {
     Kind kind = Kind::Wait;
     std::vector<std::string> buttons;  // panel paths under "Controls/"
-    float seconds = 0;                 // Hold, Wait
+    float seconds = 0;                 // Hold, Wait; the most a Pose or Draw may take
     std::string vehicle;               // Drive: the object driven
     float toZ = 0, speed = 0;          // Drive: stop past this z, at most this fast
+    // Pose: the angle each joint is brought to (degrees; unset joints are left alone) and
+    // whether the extension goes out (+1) or in (-1) or stays (0).
+    float angle[kJoints] = {kLeave, kLeave, kLeave, kLeave};
+    int extend = 0;
   };
+  static constexpr float kLeave = -1;
 
   void plan();
   void queueDigCycle();
   int chunksInTipper() const;
+  bool poseDone(const Step& s, float dt, int w, int h);
+  bool drawDone(const Step& s, float dt, int w, int h);
+  void hold(int finger, int way, const char* up, const char* down, int w, int h);
+  const game::excavator::RearArron* rearArm() const;
   bool stepDone(Step& s, float dt, int w, int h);
   void press(const std::string& button, int finger, int w, int h);
 
@@ -65,7 +83,7 @@ class ExcavatorAutopilot : public InputSource {
   int cycles_ = 0;
   float jobSeconds_ = 0;
   bool jobRunning_ = false;
-  float lastZ_ = 0;
+  int held_[kJoints + 2] = {};  // per finger: the way its button turns a joint (Pose, Draw)
 };
 
 // Plugs the excavator autopilot in for scenes with an excavator job and the driving

@@ -67,6 +67,8 @@ void PhysicsWorld::syncCollider(Collider& c) {
     // A surface moving on its body (an animated tipper floor) no longer carries what rode
     // on it, and a load whose shape moves has to be solved again.
     dismountAll(*s.body);
+    const glm::vec3 wasAt = s.relPosition;
+    const glm::quat wasTurned = s.relRotation;
     relativePose(c.object(), c.center, frame, s.relPosition, s.relRotation);
     s.poseStamp = stamp;
     if (bs.compound && bs.body && bs.body->getCollisionShape() == bs.compound.get() &&
@@ -74,6 +76,9 @@ void PhysicsWorld::syncCollider(Collider& c) {
       bs.compound->updateChildTransform(s.childIndex,
                                         toBt(s.relPosition - bs.comOffset, s.relRotation), true);
       bt_->world.updateSingleAabb(bs.body.get());
+      // A resting machine whose leg or bucket is moved must meet what the part now touches
+      // (a leg pressed into the ground lifts it), so a real move wakes the body.
+      if (s.relPosition != wasAt || s.relRotation != wasTurned) bs.body->activate(true);
     } else {
       bs.shapeDirty = true;  // a lone shape that moved off the centre needs a compound now
     }

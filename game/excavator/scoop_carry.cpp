@@ -10,6 +10,7 @@ namespace game::excavator {
 ZEP_REGISTER(ScoopCarry, "ScoopCarry") {
   f.field("pile", &ScoopCarry::pile);
   f.field("halfSize", &ScoopCarry::halfSize);
+  f.field("center", &ScoopCarry::center);
   f.field("mouth", &ScoopCarry::mouth);
   f.field("holdAbove", &ScoopCarry::holdAbove);
   f.field("carried", &ScoopCarry::carried);
@@ -38,11 +39,16 @@ void ScoopCarry::fixedUpdate() {
     zep::Transform& t = piece->transform();
     // Where the piece sat in the cup at the last step.
     const glm::vec3 local = back * (t.position() - lastPosition);
-    if (std::abs(local.x) > halfSize.x || std::abs(local.y) > halfSize.y ||
-        std::abs(local.z) > halfSize.z)
+    const glm::vec3 off = local - center;
+    if (std::abs(off.x) > halfSize.x || std::abs(off.y) > halfSize.y ||
+        std::abs(off.z) > halfSize.z)
       continue;
     t.setPosition(position + rotation * local);
-    if (auto* body = piece->getComponent<zep::RigidBody>()) body->setVelocity({0, 0, 0});
+    if (auto* body = piece->getComponent<zep::RigidBody>()) {
+      // A piece picked up asleep from a settled heap would hang where it is let go.
+      body->wakeUp();
+      body->setVelocity({0, 0, 0});
+    }
     ++carried;
   }
 }

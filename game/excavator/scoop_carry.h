@@ -2,7 +2,7 @@
 // that the arm components turn and slide directly, step by step, so to the physics world
 // they jump rather than move: they push loose pieces but never drag them along, and a
 // swinging bucket would leave its load behind in the air. Each physics step this takes
-// the pieces lying inside the cup's box (`halfSize` around its object, in the object's
+// the pieces lying inside the cup's box (`halfSize` around `center`, in the object's
 // axes) and moves them with the cup by the cup's own motion since the last step — only
 // while the mouth (`mouth`, a direction in the object's axes) faces upwards enough to
 // hold a load (`holdAbove`, the least cosine to world up). Tipped past that, the pieces
@@ -21,6 +21,9 @@ class ScoopCarry : public zep::Behaviour {
  public:
   zep::Ref<zep::SceneObject> pile;  // the loose pieces are its shown children
   glm::vec3 halfSize{0.3f, 0.2f, 0.2f};
+  // The box's centre in the object's axes: a box reaching past the rim towards the mouth
+  // carries the heap a full bucket holds above its rim.
+  glm::vec3 center{0, 0, 0};
   glm::vec3 mouth{0, 1, 0};
   float holdAbove = 0.5f;
 
