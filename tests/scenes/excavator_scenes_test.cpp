@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/click_event.h"
+#include "engine/ui/ui_text.h"
 #include "game/driving/button_true_false.h"
 #include "game/driving/car_controller2.h"
 #include "game/driving/kontrolmobile.h"
@@ -98,14 +99,14 @@ TEST(ExcavatorScenes, TouchTargetsStayApartOnEveryScreen) {
     auto m = played("kazici", s);
     // On a phone: the backhoe's panel, then the tipper's, then exit's question.
     auto panel = targetsUnder(*m, "Controls");
-    EXPECT_EQ(panel.size(), 35u);
+    EXPECT_EQ(panel.size(), 33u);  // no front legs fitted: their two buttons are hidden
     EXPECT_FALSE(m->app().findPath("Controls/Keys")->activeSelf()) << "no keys on a phone";
     panel.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
     scenes_test::expectApartOnScreen(panel, s.W, s.H);
     m->tap("Controls/Truck");
     m->h.frame();
     auto tipper = targetsUnder(*m, "Controls");
-    EXPECT_EQ(tipper.size(), 30u);
+    EXPECT_EQ(tipper.size(), 28u);
     tipper.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
     scenes_test::expectApartOnScreen(tipper, s.W, s.H);
     m->tap("Controls/Exit");
@@ -133,6 +134,63 @@ TEST(ExcavatorScenes, TouchTargetsStayApartOnEveryScreen) {
     auto onMap = scenes_test::shownTargets(*map, paths);
     onMap.push_back(scenes_test::bottomBanner(s.W, s.H));
     scenes_test::expectApartOnScreen(onMap, s.W, s.H);
+  }
+}
+
+// The panel offers the buttons of the front attachment fitted and no other: the loader
+// bucket's tip with the bucket (kazici), the front legs' with the legs (kazici_kamyon), and
+// they follow the attachment chosen on the panel.
+TEST(ExcavatorScenes, ThePanelShowsOnlyTheFittedAttachmentsButtons) {
+  auto shown = [](ContentHarness& m, const char* path) {
+    return m.app().findPath(path)->activeInHierarchy();
+  };
+  const struct {
+    const char* scene;
+    bool bucketTip, legs;
+  } cases[] = {{"kazici", true, false}, {"kazici_kamyon", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    auto m = played(c.scene);
+    for (const char* b : {"Controls/Tools/BucketTipUp", "Controls/Tools/BucketTipDown"})
+      EXPECT_EQ(shown(*m, b), c.bucketTip) << b;
+    for (const char* b : {"Controls/FrontArm/FrontLegsUp", "Controls/FrontArm/FrontLegsDown"})
+      EXPECT_EQ(shown(*m, b), c.legs) << b;
+  }
+  auto m = played("kazici");
+  m->tap("Controls/EquipmentB");
+  EXPECT_FALSE(shown(*m, "Controls/Tools/BucketTipUp"));
+  EXPECT_TRUE(shown(*m, "Controls/FrontArm/FrontLegsDown"));
+  m->tap("Controls/EquipmentC");
+  EXPECT_FALSE(shown(*m, "Controls/Tools/BucketTipUp"));
+  EXPECT_FALSE(shown(*m, "Controls/FrontArm/FrontLegsDown"));
+  m->tap("Controls/EquipmentA");
+  EXPECT_TRUE(shown(*m, "Controls/Tools/BucketTipDown"));
+  EXPECT_FALSE(shown(*m, "Controls/FrontArm/FrontLegsUp"));
+}
+
+// The job's lines grow with the screen (no fixed pixel sizes) and, on every phone, stay on
+// the screen clear of each other and of every touch target of the panel.
+TEST(ExcavatorScenes, TheJobLinesScaleWithTheScreenAndStayClearOfThePanel) {
+  const char* const lines[] = {"Job/Task", "Job/Clock", "Job/Counter"};
+  for (const char* scene : kScenes) {
+    std::vector<int> clockSizes;
+    for (const auto& s : scenes_test::kScreens) {
+      SCOPED_TRACE(std::string(scene) + " " + scenes_test::sizeName(s));
+      auto m = played(scene, s);
+      m->h.seconds(1.1f);  // the clock has ticked, the counter and task are written
+      auto targets = targetsUnder(*m, "Controls");
+      targets.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
+      for (const char* line : lines) {
+        auto* text = m->app().findPath(line)->getComponent<zep::UiText>();
+        ASSERT_FALSE(text->text().empty()) << line;
+        targets.push_back({line, text->estimatedScreenRect(s.W, s.H)});
+      }
+      scenes_test::expectApartOnScreen(targets, s.W, s.H);
+      const int clock = m->app().findPath("Job/Clock")->getComponent<zep::UiText>()->fontSize();
+      EXPECT_GE(clock, 0.07f * static_cast<float>(std::min(s.W, s.H))) << "clock size " << clock;
+      clockSizes.push_back(clock);
+    }
+    EXPECT_GT(clockSizes[3], 2 * clockSizes[0]) << "2340x1080 against 800x480";
   }
 }
 
