@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/app/app.h"
@@ -73,10 +74,12 @@ void frameOfKazici(benchmark::State& state, bool moving) {
   }
 }
 
-// A frame of digging: the rear bucket driven down into the soil heap and drawn in through
-// it (boom down for 2 s, then the second section in for 1.5 s), with the chunks it meets
-// awake and the rest of the heap asleep. Each dig starts on a fresh scene whose heap has
-// come to rest (loaded and settled outside the timing).
+// A frame of digging, as the autopilot digs: the rear bucket drawn in along the ground
+// through the soil heap (the second section in for 3.5 s), curled (0.75 s) and lifted out
+// (1 s), with the chunks it meets awake and carried and the rest of the heap asleep. Each
+// dig starts on a fresh scene whose heap has come to rest, with the arm reached out over
+// the far side of the heap and the boom down behind it (loaded, settled and reached
+// outside the timing).
 void BM_FrameOfKaziciDigging(benchmark::State& state) {
   zep::AppConfig config;
   config.inMemoryPrefs = true;
@@ -85,20 +88,34 @@ void BM_FrameOfKaziciDigging(benchmark::State& state) {
   for (const char* key : {"tutorial1", "tutorial2", "tutorial3"}) app.prefs().setInt(key, 1);
   zep::FrameInput input;
   input.deltaTime = 1.0f / 60.0f;
-  ButtonTrueFalse *boomDown = nullptr, *secondDown = nullptr;
+  ButtonTrueFalse *secondDown = nullptr, *bucketClose = nullptr, *boomUp = nullptr;
+  auto button = [&](const char* name) {
+    return app.findPath(std::string("Controls/RearArm/") + name)->getComponent<ButtonTrueFalse>();
+  };
+  auto hold = [&](std::initializer_list<ButtonTrueFalse*> buttons, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      for (auto* b : buttons) b->pressed = true;
+      app.frame(input);
+    }
+    for (auto* b : buttons) b->pressed = false;
+  };
   auto fresh = [&] {
     loadKazici(app);
-    boomDown = app.findPath("Controls/RearArm/BoomDown")->getComponent<ButtonTrueFalse>();
-    secondDown = app.findPath("Controls/RearArm/SecondDown")->getComponent<ButtonTrueFalse>();
+    secondDown = button("SecondDown");
+    bucketClose = button("BucketClose");
+    boomUp = button("BoomUp");
     for (int i = 0; i < 180; ++i) app.frame(input);
+    hold({button("ExtendOut"), button("SecondUp")}, 132);
+    hold({button("BoomDown")}, 60);
   };
   fresh();
   long frame = 0;
   for (auto _ : state) {
-    boomDown->pressed = frame < 120;
-    secondDown->pressed = frame >= 120;
+    secondDown->pressed = frame < 210;
+    bucketClose->pressed = frame >= 210 && frame < 255;
+    boomUp->pressed = frame >= 255;
     app.frame(input);
-    if (++frame == 210) {
+    if (++frame == 315) {
       state.PauseTiming();
       app.log().clear();
       fresh();
