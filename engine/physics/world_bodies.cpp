@@ -77,8 +77,11 @@ void PhysicsWorld::syncCollider(Collider& c) {
                                         toBt(s.relPosition - bs.comOffset, s.relRotation), true);
       bt_->world.updateSingleAabb(bs.body.get());
       // A resting machine whose leg or bucket is moved must meet what the part now touches
-      // (a leg pressed into the ground lifts it), so a real move wakes the body.
-      if (s.relPosition != wasAt || s.relRotation != wasTurned) bs.body->activate(true);
+      // (a leg pressed into the ground lifts it), so a real move wakes the body; a pose set
+      // again each frame with rounding noise in it (a counter-turned plate) does not.
+      const bool moved = glm::length(s.relPosition - wasAt) > 1e-5f ||
+                         std::abs(glm::dot(s.relRotation, wasTurned)) < 1.0f - 1e-7f;
+      if (moved) bs.body->activate(true);
     } else {
       bs.shapeDirty = true;  // a lone shape that moved off the centre needs a compound now
     }
