@@ -152,8 +152,7 @@ void BM_Passes(benchmark::State& state) {
       for (int i = 0; i < kFrames; ++i) {
         const double t0 = processMs();
         app.frame(s.scene.input);
-        r.draw(app, kW, kH);
-        window->swap();
+        if (r.draw(app, kW, kH)) window->swap();  // as the game's window does
         glFinish();
         frame[static_cast<size_t>(i)] = processMs() - t0;
       }
@@ -166,9 +165,9 @@ void BM_Passes(benchmark::State& state) {
         const double t0 = processMs();
         app.frame(s.scene.input);
         const double t1 = processMs();
-        r.draw(app, kW, kH);
+        const bool drawn = r.draw(app, kW, kH);
         const double t2 = processMs();
-        window->swap();
+        if (drawn) window->swap();
         glFinish();
         const double t3 = processMs();
         gameFrame[k] = t1 - t0;

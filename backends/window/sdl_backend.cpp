@@ -26,9 +26,19 @@ SdlBackend::SdlBackend(const WindowSettings& settings, const std::string& sounds
       sound_(std::make_unique<al::SoundOutput>(al::SoundOutput::openDefault())),
       player_(std::make_unique<al::SoundPlayer>(*sound_, soundsDir)) {
   if (!sound_->open()) silent_ = sound_->why();
+  SDL_AddEventWatch(&SdlBackend::watchWindow, this);
+}
+
+int SdlBackend::watchWindow(void* self, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT &&
+      (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
+       e->window.event == SDL_WINDOWEVENT_RESTORED))
+    static_cast<SdlBackend*>(self)->windowLost_ = true;
+  return 1;
 }
 
 SdlBackend::~SdlBackend() {
+  SDL_DelEventWatch(&SdlBackend::watchWindow, this);
   // GL objects go while the context lives, voices before their device.
   player_.reset();
   sound_.reset();
@@ -38,8 +48,10 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::present(App& app) {
   last_ = &app;
-  renderer_->draw(app, window_->width(), window_->height());
-  window_->swap();
+  if (windowLost_) renderer_->windowLost();
+  windowLost_ = false;
+  // A still screen the window already shows is not drawn again, nor swapped.
+  if (renderer_->draw(app, window_->width(), window_->height())) window_->swap();
 }
 
 void SdlBackend::playSound(App& app) { player_->update(app); }

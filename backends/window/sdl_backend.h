@@ -11,6 +11,8 @@
 #include "engine/app/platform_backend.h"
 #include "engine/device/url_handler.h"
 
+union SDL_Event;
+
 namespace zep::al {
 class SoundOutput;
 class SoundPlayer;
@@ -27,7 +29,8 @@ class SdlBackend final : public PlatformBackend {
   ~SdlBackend() override;
 
   std::string_view name() const override { return "sdl"; }
-  // Draws the frame and puts it on the screen.
+  // Draws the frame and puts it on the screen (a still screen already there is left as it
+  // is, until the window is uncovered).
   void present(App& app) override;
   void playSound(App& app) override;
   // http, https and the phone stores' links only: a URL is never a command or a file.
@@ -54,6 +57,8 @@ class SdlBackend final : public PlatformBackend {
   App* last_ = nullptr;
   DesktopUrlOpener opener_;  // xdg-open, spawned without a shell
   bool quit_ = false;
+  bool windowLost_ = false;  // uncovered or shown again: the picture must be put back
+  static int watchWindow(void* self, SDL_Event* e);
 };
 
 // Whether a URL may go to the desktop's handler: http(s), market: and itms-apps: links

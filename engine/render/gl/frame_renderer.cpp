@@ -7,6 +7,7 @@
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/mesh_cache.h"
 #include "engine/render/gl/screen_quads.h"
+#include "engine/render/gl/still_picture.h"
 #include "engine/render/gl/text_textures.h"
 #include "engine/render/gl/texture_cache.h"
 #include "engine/render/gl/ui_pass.h"
@@ -45,11 +46,12 @@ FrameRenderer::FrameRenderer(std::string fontPath)
       texts_(std::make_unique<TextTextures>(std::move(fontPath))),
       scene_(std::make_unique<ScenePass>(*meshes_, *textures_, *texts_, clock_)),
       quads_(std::make_unique<ScreenQuads>(clock_)),
-      ui_(std::make_unique<UiPass>(*quads_, *textures_, *texts_)) {}
+      ui_(std::make_unique<UiPass>(*quads_, *textures_, *texts_)),
+      still_(std::make_unique<StillPicture>()) {}
 
 FrameRenderer::~FrameRenderer() = default;
 
-void FrameRenderer::draw(App& app, int width, int height) {
+bool FrameRenderer::draw(App& app, int width, int height) {
   clock_.start();
   // Terrain meshes belong to the colliders of one scene.
   if (app.scenesLoaded().size() != scenesSeen_) {
@@ -67,13 +69,27 @@ void FrameRenderer::draw(App& app, int width, int height) {
     for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
       std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
   viewsDrawn_ = 0;
-  // Behind the world: the backdrop pictures, which the views then keep.
-  const bool backdrop = ui_->drawBackdrop(app, width, height);
-  clock_.mark(Pass::Backdrop);
-  // Over the world, the screen, gathered now: a picture over all of it hides the world.
+  // The screen, gathered first: the backdrop behind the world, and over it the pictures,
+  // texts and GUI; a picture over all of it hides the world.
   ui_->prepare(app, width, height);
   clock_.mark(Pass::Gather);
   const bool worldHidden = ui_->coversScreen();
+  bool views = !worldHidden && cameraOrder_.empty();
+  for (size_t i = 0; i < cameraOrder_.size() && !worldHidden && !views; ++i)
+    views = !hiddenByLaterCamera(i);
+  // Without a world view the picture is the screen's alone: the same screen, the same
+  // picture, which may be the one kept.
+  const std::uint64_t signature = views ? 0 : ui_->signature();
+  shownKept_ = !views && still_->onScreen(signature, width, height);
+  if (shownKept_ || (!views && still_->show(signature, width, height))) {
+    ++stillFramesShown_;
+    texts_->endFrame();
+    clock_.mark(Pass::Screen);
+    return !shownKept_;
+  }
+  const bool backdrop = ui_->hasBackdrop();
+  ui_->drawBackdrop();
+  clock_.mark(Pass::Backdrop);
   if (!worldHidden && cameraOrder_.empty()) {
     RenderView view = defaultView(width, height);
     view.clearDepthOnly = backdrop;
@@ -96,9 +112,16 @@ void FrameRenderer::draw(App& app, int width, int height) {
     ++viewsDrawn_;
   }
   ui_->finish();
+  if (views)
+    still_->moving();
+  else
+    still_->drawn(signature, width, height);
   texts_->endFrame();
   clock_.mark(Pass::Screen);
+  return true;
 }
+
+void FrameRenderer::windowLost() { still_->windowLost(); }
 
 Image FrameRenderer::readBack(int width, int height) const {
   Image image;
@@ -108,7 +131,10 @@ Image FrameRenderer::readBack(int width, int height) const {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glFinish();
   // GL's rows already run bottom to top, as the engine keeps them.
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  if (shownKept_)  // nothing was drawn: the window shows the kept picture
+    still_->read(image.rgba.data());
+  else
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // the screen is opaque
   return image;
 }

@@ -1,10 +1,12 @@
 // The OpenGL renderer of one window: draws a frame of an App — the world through its view,
 // then the screen elements and the GUI — and reads the drawn picture back. It reads the
 // scene's data (renderers, materials, texts, screen elements, the GUI draw list) and never
-// changes it. Pictures, meshes and fonts are made once and cached; a steady frame
+// changes it. Pictures, meshes and fonts are made once and cached; a screen without a world
+// view that has not changed shows the picture kept of it (still_picture.h); a steady frame
 // allocates nothing. Needs a current OpenGL 3.3 core context for its whole life.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ namespace zep::gl {
 
 class MeshCache;
 class ScreenQuads;
+class StillPicture;
 class TextTextures;
 class TextureCache;
 class UiPass;
@@ -36,10 +39,17 @@ class FrameRenderer {
   FrameRenderer(const FrameRenderer&) = delete;
   FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-  // Draws the App's current frame into the bound framebuffer of width x height pixels.
-  void draw(App& app, int width, int height);
+  // Draws the App's current frame into the window's framebuffer of width x height pixels.
+  // False when there was nothing to draw: a still screen whose picture the window already
+  // shows (the caller then need not swap; readBack still reads it).
+  bool draw(App& app, int width, int height);
+  // The window lost its picture (uncovered, recreated): the next draw puts it back.
+  void windowLost();
   // How many camera views the last draw rendered (cameras wholly drawn over are skipped).
   size_t viewsDrawn() const { return viewsDrawn_; }
+  // How many frames showed the kept picture of a still screen instead of drawing it
+  // (still_picture.h), copied or already on screen.
+  size_t stillFramesShown() const { return stillFramesShown_; }
   // The picture last drawn (RGBA, bottom row first), read from the framebuffer.
   Image readBack(int width, int height) const;
 
@@ -58,11 +68,14 @@ class FrameRenderer {
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<ScreenQuads> quads_;
   std::unique_ptr<UiPass> ui_;
+  std::unique_ptr<StillPicture> still_;
   Light light_;
   // Whether a camera of this frame's order is wholly drawn over by a later one.
   bool hiddenByLaterCamera(size_t index) const;
   std::vector<const Camera*> cameraOrder_;
   size_t viewsDrawn_ = 0;
+  size_t stillFramesShown_ = 0;
+  bool shownKept_ = false;  // the last draw drew nothing: the kept picture is on screen
   size_t scenesSeen_ = 0;
 };
 

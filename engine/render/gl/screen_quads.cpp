@@ -1,6 +1,7 @@
 #include "engine/render/gl/screen_quads.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/gl/gl_program.h"
 
@@ -40,15 +41,21 @@ ScreenQuads::~ScreenQuads() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void ScreenQuads::begin(int w, int h, Pass pass) {
-  pass_ = pass;
+void ScreenQuads::begin(int w, int h) {
   width_ = static_cast<float>(std::max(w, 1));
   height_ = static_cast<float>(std::max(h, 1));
   viewportW_ = w;
   viewportH_ = h;
   vertices_.clear();
   looks_.clear();
+  split_ = 0;
   hiddenBefore_ = 0;
+  covered_ = false;
+  uploaded_ = false;
+}
+
+void ScreenQuads::split() {
+  split_ = looks_.size();
   covered_ = false;
 }
 
@@ -62,7 +69,7 @@ void ScreenQuads::draw(const std::array<glm::vec2, 4>& c, Color color, GLuint te
     const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
     if (upright && x0 <= 0 && y0 <= 0 && x1 >= width_ && y1 >= height_) {
       hiddenBefore_ = looks_.size();
-      covered_ = true;
+      covered_ = true;  // over the world only after split(), which starts it afresh
     }
   }
   const glm::vec2 uvs[4] = {{uv.xMin(), uv.yMin()},
@@ -81,8 +88,38 @@ void ScreenQuads::draw(const std::array<glm::vec2, 4>& c, Color color, GLuint te
   looks_.push_back({color, texture, alphaMask, opaque});
 }
 
-void ScreenQuads::end() {
-  if (looks_.empty()) return;
+std::uint64_t ScreenQuads::signature() const {
+  // FNV-1a over the bits of every number the quads are drawn from.
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i, v >>= 8) h = (h ^ (v & 0xffu)) * 1099511628211ull;
+  };
+  const auto bits = [](float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  mix(static_cast<std::uint32_t>(viewportW_));
+  mix(static_cast<std::uint32_t>(viewportH_));
+  mix(static_cast<std::uint32_t>(split_));
+  for (float f : vertices_) mix(bits(f));
+  for (const Look& l : looks_) {
+    mix(bits(l.color.r));
+    mix(bits(l.color.g));
+    mix(bits(l.color.b));
+    mix(bits(l.color.a));
+    mix(l.texture);
+    mix(static_cast<std::uint32_t>(l.alphaMask) | static_cast<std::uint32_t>(l.opaque) << 1);
+  }
+  return h;
+}
+
+void ScreenQuads::drawBackdrop() { drawRange(hiddenBefore_, split_, Pass::Backdrop); }
+
+void ScreenQuads::end() { drawRange(std::max(hiddenBefore_, split_), looks_.size(), Pass::Screen); }
+
+void ScreenQuads::drawRange(size_t first, size_t last, Pass pass) {
+  if (first >= last) return;
   glViewport(0, 0, viewportW_, viewportH_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -92,17 +129,20 @@ void ScreenQuads::end() {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const size_t bytes = vertices_.size() * sizeof(float);
-  if (bytes > bufferBytes_) {
-    bufferBytes_ = std::max(bytes, bufferBytes_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes_), nullptr, GL_STREAM_DRAW);
+  if (!uploaded_) {
+    const size_t bytes = vertices_.size() * sizeof(float);
+    if (bytes > bufferBytes_) {
+      bufferBytes_ = std::max(bytes, bufferBytes_ * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    uploaded_ = true;
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-  for (size_t i = hiddenBefore_; i < looks_.size();) {
+  for (size_t i = first; i < last;) {
     const Look& look = looks_[i];
     firsts_.clear();
     counts_.clear();
-    for (; i < looks_.size() && looks_[i] == look; ++i) {
+    for (; i < last && looks_[i] == look; ++i) {
       firsts_.push_back(static_cast<GLint>(i * 4));
       counts_.push_back(4);
     }
@@ -116,11 +156,9 @@ void ScreenQuads::end() {
     glBindTexture(GL_TEXTURE_2D, look.texture);
     glMultiDrawArrays(GL_TRIANGLE_STRIP, firsts_.data(), counts_.data(),
                       static_cast<GLsizei>(firsts_.size()));
-    clock_.countDraws(pass_);
+    clock_.countDraws(pass);
   }
   glEnable(GL_BLEND);
-  vertices_.clear();
-  looks_.clear();
 }
 
 void ScreenQuads::draw(Rect r, Color color, GLuint texture, bool alphaMask, Rect uv, bool opaque) {

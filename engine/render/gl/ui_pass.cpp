@@ -63,38 +63,45 @@ void UiPass::useSampler() {
   glBindSampler(0, sampler_);
 }
 
-bool UiPass::drawBackdrop(App& app, int w, int h) {
+void UiPass::gatherBackdrop(App& app, int w, int h) {
   const UiElements* elements = app.findSystem<UiElements>();
-  if (!elements) return false;
+  if (!elements) return;
   const auto images = elements->images();
   items_.clear();
   for (size_t i = 0; i < images.size(); ++i)
     if (images[i]->depth() < 0 && images[i]->texture().present())
       items_.push_back({images[i]->depth(), false, static_cast<int>(i)});
-  if (items_.empty()) return false;
   sortStable(items_, [](const Item& a, const Item& b) { return a.depth < b.depth; });
-  glViewport(0, 0, w, h);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  quads_.begin(w, h, Pass::Backdrop);
   for (const Item& it : items_) {
     const UiImage& image = *images[static_cast<size_t>(it.index)];
     if (const GLuint tex = textures_.get(image.texture()))
       quads_.draw(image.screenRect(w, h), image.color(), tex, false, {0, 0, 1, 1}, opaque(image));
   }
-  useSampler();
-  quads_.end();
-  glBindSampler(0, 0);
-  return true;
 }
 
 void UiPass::prepare(App& app, int w, int h) {
   quads_.begin(w, h);
+  gatherBackdrop(app, w, h);
+  quads_.split();
   drawElements(app, w, h);
   drawGui(app, w, h);
+  width_ = w;
+  height_ = h;
 }
 
 bool UiPass::coversScreen() const { return quads_.coversScreen(); }
+bool UiPass::hasBackdrop() const { return quads_.hasBackdrop(); }
+std::uint64_t UiPass::signature() const { return quads_.signature(); }
+
+void UiPass::drawBackdrop() {
+  if (!quads_.hasBackdrop()) return;
+  glViewport(0, 0, width_, height_);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  useSampler();
+  quads_.drawBackdrop();
+  glBindSampler(0, 0);
+}
 
 void UiPass::finish() {
   useSampler();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -45,15 +46,21 @@ class UiPass {
 
   void draw(App& app, int screenWidth, int screenHeight) {
     prepare(app, screenWidth, screenHeight);
+    drawBackdrop();
     finish();
   }
+  // Gathers the frame's screen: the backdrop pictures (lowest depth first), then what lies
+  // over the world.
   void prepare(App& app, int screenWidth, int screenHeight);
   // Whether the prepared screen hides the whole world under it.
   bool coversScreen() const;
+  // Whether the prepared screen has a backdrop: then drawBackdrop clears the screen and
+  // draws it, and the world's views keep it.
+  bool hasBackdrop() const;
+  // The prepared screen as one number: equal numbers, equal pictures.
+  std::uint64_t signature() const;
+  void drawBackdrop();
   void finish();
-  // Clears the screen and draws the backdrop pictures, lowest depth first; false (and
-  // nothing drawn or cleared) when there are none.
-  bool drawBackdrop(App& app, int screenWidth, int screenHeight);
 
  private:
   struct Item {
@@ -64,6 +71,7 @@ class UiPass {
   void useSampler();
   // Whether a picture element hides what is under it: opaque, drawn at full alpha.
   bool opaque(const UiImage& image) const;
+  void gatherBackdrop(App& app, int w, int h);
   void drawElements(App& app, int w, int h);
   void drawGui(App& app, int w, int h);
   void drawControl(const GuiDraw& d, int h);
@@ -83,6 +91,7 @@ class UiPass {
   // Screen pictures are sampled clamped to their edges (textures repeat for the world's
   // scrolled materials), so a stretched picture's edge does not pick up its opposite edge.
   unsigned sampler_ = 0;
+  int width_ = 1, height_ = 1;  // the prepared screen's
 };
 
 }  // namespace zep::gl
