@@ -44,12 +44,17 @@ FrameRenderer::FrameRenderer(std::string fontPath)
     : textures_(std::make_unique<TextureCache>()),
       meshes_(std::make_unique<MeshCache>()),
       texts_(std::make_unique<TextTextures>(std::move(fontPath))),
-      scene_(std::make_unique<ScenePass>(*meshes_, *textures_, *texts_, clock_)),
       quads_(std::make_unique<ScreenQuads>(clock_)),
       ui_(std::make_unique<UiPass>(*quads_, *textures_, *texts_)),
       still_(std::make_unique<StillPicture>()) {}
 
 FrameRenderer::~FrameRenderer() = default;
+
+ScenePass& FrameRenderer::world() {
+  // Made at the first view: a menu's first picture does not wait for the world's shaders.
+  if (!scene_) scene_ = std::make_unique<ScenePass>(*meshes_, *textures_, *texts_, clock_);
+  return *scene_;
+}
 
 bool FrameRenderer::draw(App& app, int width, int height) {
   clock_.start();
@@ -93,7 +98,7 @@ bool FrameRenderer::draw(App& app, int width, int height) {
   if (!worldHidden && cameraOrder_.empty()) {
     RenderView view = defaultView(width, height);
     view.clearDepthOnly = backdrop;
-    scene_->draw(app, view, light_, width, height);
+    world().draw(app, view, light_, width, height);
     viewsDrawn_ = 1;
   }
   for (size_t i = 0; i < cameraOrder_.size(); ++i) {
@@ -108,7 +113,7 @@ bool FrameRenderer::draw(App& app, int width, int height) {
     view.sky = c->sky;
     view.viewport = c->viewport;
     view.clearDepthOnly = backdrop;
-    scene_->draw(app, view, light_, width, height);
+    world().draw(app, view, light_, width, height);
     ++viewsDrawn_;
   }
   ui_->finish();

@@ -70,6 +70,7 @@ class FrameRenderer {
   std::unique_ptr<UiPass> ui_;
   std::unique_ptr<StillPicture> still_;
   Light light_;
+  ScenePass& world();
   // Whether a camera of this frame's order is wholly drawn over by a later one.
   bool hiddenByLaterCamera(size_t index) const;
   std::vector<const Camera*> cameraOrder_;
