@@ -88,8 +88,8 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   clock_.mark(Pass::Gather);
   glm::mat4 lightViewProj(1.0f);
   if (light.shadows)
-    lightViewProj = shadow_->render(opaque_, view.eye + glm::normalize(view.forward) * 15.0f,
-                                    light.towardsLight);
+    lightViewProj =
+        shadow_->render(opaque_, view.projection * view.view, view.eye, light.towardsLight);
   clock_.mark(Pass::Shadow);
 
   const GLint vx = static_cast<GLint>(view.viewport.x * static_cast<float>(w));

@@ -4,6 +4,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/height_field_collider.h"
@@ -108,15 +110,69 @@ ShadowMap::~ShadowMap() {
   glDeleteTextures(1, &depth_);
 }
 
-glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, glm::vec3 focus,
-                            glm::vec3 towardsLight) {
+glm::mat4 ShadowMap::fit(const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 towardsLight) {
   const glm::vec3 l = glm::normalize(towardsLight);
-  // A light straight overhead needs another up direction for its view.
+  // The light's own axes, fixed while the light is: a light straight overhead needs
+  // another up direction.
   const glm::vec3 up = std::abs(l.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const glm::mat4 view = glm::lookAtLH(focus + l * 60.0f, focus, up);
+  const glm::mat4 axes = glm::lookAtLH(glm::vec3(0), -l, up);
+  // What the view sees up to kReach metres: the corners of its frustum cut there.
+  const glm::mat4 toWorld = glm::inverse(viewProj);
+  glm::vec3 seenLow(1e30f), seenHigh(-1e30f);
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec4 far = toWorld * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, 1, 1);
+    const glm::vec4 near = toWorld * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, -1, 1);
+    const glm::vec3 a = glm::vec3(near) / near.w, b = glm::vec3(far) / far.w;
+    const glm::vec3 ray = b - a;
+    const float length = glm::length(ray);
+    const glm::vec3 reach = a + ray * (length > kReach ? kReach / length : 1.0f);
+    seenLow = glm::min(seenLow, glm::min(a, reach));
+    seenHigh = glm::max(seenHigh, glm::max(a, reach));
+  }
+  // Cut to what can be shadowed there: the opaque meshes' boxes.
+  glm::vec3 low = glm::max(seenLow, receiversLow_), high = glm::min(seenHigh, receiversHigh_);
+  if (glm::any(glm::greaterThan(low, high))) low = high = eye;
+  // The cut box in the light's axes, its size rounded up to whole steps and its corner to
+  // whole texels, so that the map's texels keep their place in the world while the view
+  // moves and turns: shadow edges do not crawl.
+  glm::vec3 lightLow(1e30f), lightHigh(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z);
+    const glm::vec3 p = glm::vec3(axes * glm::vec4(corner, 1.0f));
+    lightLow = glm::min(lightLow, p);
+    lightHigh = glm::max(lightHigh, p);
+  }
+  glm::vec2 size = glm::ceil((glm::vec2(lightHigh) - glm::vec2(lightLow)) / kStep + 0.01f) * kStep;
+  const glm::vec2 texel = size / static_cast<float>(kSize);
+  const glm::vec2 corner = glm::floor(glm::vec2(lightLow) / texel) * texel;
+  // Depth: the box, and before it towards the light room for what casts into it.
+  const float farZ = lightHigh.z + 1.0f, nearZ = farZ - kDepth;
   const glm::mat4 projection =
-      glm::orthoLH_NO(-kHalfWidth, kHalfWidth, -kHalfWidth, kHalfWidth, 1.0f, 140.0f);
-  const glm::mat4 lightViewProj = projection * view;
+      glm::orthoLH_NO(corner.x, corner.x + size.x, corner.y, corner.y + size.y, nearZ, farZ);
+  return projection * axes;
+}
+
+glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, const glm::mat4& viewProj,
+                            glm::vec3 eye, glm::vec3 towardsLight) {
+  // The world boxes of the opaque meshes near the view: what can be shadowed, and the
+  // casters' boxes for leaving out what cannot touch the map.
+  boxes_.clear();
+  receiversLow_ = glm::vec3(1e30f);
+  receiversHigh_ = glm::vec3(-1e30f);
+  for (const MeshRenderer* r : casters) {
+    const GpuMesh* mesh = meshOf(*r, meshes_);
+    Box b{r, mesh, {}, {}, {}};
+    if (mesh) {
+      b.model = r->transform().localToWorld();
+      boxIn(glm::mat4(1.0f), b.model, *mesh, b.low, b.high);
+      if (glm::length(glm::clamp(eye, b.low, b.high) - eye) <= kReach) {
+        receiversLow_ = glm::min(receiversLow_, b.low);
+        receiversHigh_ = glm::max(receiversHigh_, b.high);
+      }
+    }
+    boxes_.push_back(b);
+  }
+  const glm::mat4 lightViewProj = fit(viewProj, eye, towardsLight);
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, kSize, kSize);
@@ -131,23 +187,21 @@ glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, glm::vec3
   glPolygonOffset(2.0f, 4.0f);
   program_->use();
   glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  for (const MeshRenderer* r : casters) {
-    const GpuMesh* mesh = meshOf(*r, meshes_);
-    if (!mesh) continue;
-    const glm::mat4 model = r->transform().localToWorld();
-    glm::vec3 low, high;
-    boxIn(glm::mat4(1.0f), model, *mesh, low, high);
+  for (const Box& b : boxes_) {
+    if (!b.mesh) continue;
+    glm::vec3 low = b.low, high = b.high;
     // A ground piece (asphalt, a verge, a yard's paving, a ground plane) shadows only a
     // rim a few centimetres round itself, nearer the light than the depth bias lets show:
     // it would fill the map for nothing.
     if (high.y - low.y <= kFlat && high.x - low.x >= kGroundWidth && high.z - low.z >= kGroundWidth)
       continue;
-    boxIn(lightViewProj, model, *mesh, low, high);
+    boxIn(lightViewProj, b.model, *b.mesh, low, high);
     // Wholly outside the light's box on one side: it cannot touch the map.
     if (high.x < -1 || low.x > 1 || high.y < -1 || low.y > 1 || high.z < -1 || low.z > 1) continue;
+    const glm::mat4& model = b.model;
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glBindVertexArray(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(b.mesh->vao);
+    glDrawElements(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     clock_.countDraws(Pass::Shadow);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
