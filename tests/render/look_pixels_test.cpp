@@ -236,4 +236,24 @@ TEST(SkyPixels, ClearColourOverheadHazeAtTheHorizonAndTheSunTowardsTheLight) {
   EXPECT_TRUE(near(f.at(80, 60), rgbOf(camera.clearColor), 2));
 }
 
+// Driving as a level starts, the sun stands in the sky where the light comes from, low
+// enough for the chase camera to see it, between the screen's controls.
+TEST(SkyPixels, TheSunShowsInTheDrivingView) {
+  REQUIRE_DISPLAY();
+  RenderFixture f(1280, 720);
+  f.loadContent("level_1");
+  f.frames(10);
+  const zep::SceneObject* chase = f.app().find("ChaseCamera");
+  ASSERT_NE(chase, nullptr);
+  const zep::Camera& camera = *chase->getComponent<zep::Camera>();
+  const glm::vec3 sun = glm::normalize(f.renderer->light().towardsLight);
+  const glm::vec3 far = chase->transform().position() + sun * 500.0f;
+  const glm::vec3 p = camera.worldToScreenPoint(far, 1280, 720);
+  ASSERT_GT(p.z, 0) << "the sun is behind the camera";
+  ASSERT_TRUE(p.x > 0 && p.x < 1280 && p.y > 0 && p.y < 720)
+      << "the sun is off screen at " << p.x << ", " << p.y;
+  EXPECT_GT(countNear(f, glm::vec2(p), 2, Rgb{255, 255, 255}, 12), 20)
+      << "no sun disc at " << p.x << ", " << p.y;
+}
+
 }  // namespace

@@ -46,9 +46,9 @@ struct RenderView {
 RenderView defaultView(int screenWidth, int screenHeight);
 
 struct Light {
-  glm::vec3 towardsLight{0.35f, 0.85f, -0.4f};  // normalised when used
-  glm::vec3 color{0.85f, 0.85f, 0.8f};
-  glm::vec3 ambient{0.35f, 0.37f, 0.42f};
+  glm::vec3 towardsLight{-0.5f, 0.16f, 0.87f};  // normalised when used
+  glm::vec3 color{0.8f, 0.8f, 0.75f};
+  glm::vec3 ambient{0.72f, 0.74f, 0.8f};
   float groundShade = 0.5f;  // ambient on a face turned down, as a share of a face turned up
   // The haze far things fade into, which is also the sky's colour at the horizon.
   glm::vec3 fogColor{0.70f, 0.80f, 0.90f};

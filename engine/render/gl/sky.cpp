@@ -43,7 +43,7 @@ void main() {
   glow *= glow;
   glow *= glow;
   glow *= glow;
-  sky += uSunColor * (smoothstep(0.9986, 0.9992, s) + 0.3 * glow);
+  sky += uSunColor * (smoothstep(0.99926, 0.99951, s) + 0.3 * glow);
   fragColor = vec4(min(sky, vec3(1.0)), 1.0);
 }
 )";
