@@ -79,7 +79,6 @@ uniform sampler2DShadow uShadowMap;
 uniform bool uUseShadow;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform bool uUseTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -99,7 +98,9 @@ float lightReaching() {
 }
 void main() {
   vec4 base = uColor;
-  if (uUseTex) base *= texture(uTex, vUv);
+#ifdef TEXTURED
+  base *= texture(uTex, vUv);
+#endif
   vec3 n = normalize(vNormal);
   // Two-sided: a face seen from behind (a plane from below) turns to the viewer. Decided by
   // the eye, not by winding, which the left-handed world mirrors.

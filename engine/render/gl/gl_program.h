@@ -23,7 +23,8 @@ class Program {
 };
 
 // Vertex attributes shared by every mesh: 0 position, 1 normal, 2 texture coordinates.
-// Uniforms: uModel, uViewProj, uColor, uTex, uUseTex, uUvOffset, uUvScale, uLightDir (towards
+// Uniforms: uModel, uViewProj, uColor, uTex (sampled when the fragment program is compiled
+// with TEXTURED defined), uUvOffset, uUvScale, uLightDir (towards
 // the light), uLightColor, uAmbient, uGroundShade (the share of the ambient light a face turned
 // straight down gets), uFogColor, uFogDensity, uEye, uLightViewProj,
 // uShadowMap and uUseShadow (the light's depth map, shadow_map.h).

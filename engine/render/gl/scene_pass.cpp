@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "engine/app/app.h"
 #include "engine/physics/height_field_collider.h"
@@ -49,27 +50,39 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& te
       textures_(textures),
       texts_(texts),
       clock_(clock),
-      program_(std::make_unique<Program>(kLitVertex, kLitFragment)),
       shadow_(std::make_unique<ShadowMap>(meshes, clock)),
-      sky_(std::make_unique<Sky>()) {
-  const Program& p = *program_;
-  uModel_ = p.uniform("uModel");
-  uViewProj_ = p.uniform("uViewProj");
-  uColor_ = p.uniform("uColor");
-  uTex_ = p.uniform("uTex");
-  uUseTex_ = p.uniform("uUseTex");
-  uUvOffset_ = p.uniform("uUvOffset");
-  uUvScale_ = p.uniform("uUvScale");
-  uLightDir_ = p.uniform("uLightDir");
-  uLightColor_ = p.uniform("uLightColor");
-  uAmbient_ = p.uniform("uAmbient");
-  uGroundShade_ = p.uniform("uGroundShade");
-  uFogColor_ = p.uniform("uFogColor");
-  uFogDensity_ = p.uniform("uFogDensity");
-  uEye_ = p.uniform("uEye");
-  uLightViewProj_ = p.uniform("uLightViewProj");
-  uShadowMap_ = p.uniform("uShadowMap");
-  uUseShadow_ = p.uniform("uUseShadow");
+      sky_(std::make_unique<Sky>()),
+      plain_(makeLit(false)),
+      textured_(makeLit(true)) {}
+
+ScenePass::Lit ScenePass::makeLit(bool textured) {
+  const std::string fragment = std::string(textured ? "#define TEXTURED\n" : "") + kLitFragment;
+  Lit l;
+  l.program = std::make_unique<Program>(kLitVertex, fragment.c_str());
+  const Program& p = *l.program;
+  l.uModel = p.uniform("uModel");
+  l.uViewProj = p.uniform("uViewProj");
+  l.uColor = p.uniform("uColor");
+  l.uTex = p.uniform("uTex");
+  l.uUvOffset = p.uniform("uUvOffset");
+  l.uUvScale = p.uniform("uUvScale");
+  l.uLightDir = p.uniform("uLightDir");
+  l.uLightColor = p.uniform("uLightColor");
+  l.uAmbient = p.uniform("uAmbient");
+  l.uGroundShade = p.uniform("uGroundShade");
+  l.uFogColor = p.uniform("uFogColor");
+  l.uFogDensity = p.uniform("uFogDensity");
+  l.uEye = p.uniform("uEye");
+  l.uLightViewProj = p.uniform("uLightViewProj");
+  l.uShadowMap = p.uniform("uShadowMap");
+  l.uUseShadow = p.uniform("uUseShadow");
+  return l;
+}
+
+void ScenePass::use(const Lit& lit) {
+  if (current_ == &lit) return;
+  lit.program->use();
+  current_ = &lit;
 }
 
 ScenePass::~ScenePass() = default;
@@ -107,22 +120,25 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   }
   glDisable(GL_SCISSOR_TEST);
 
-  program_->use();
   const glm::mat4 viewProj = view.projection * view.view;
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(uLightDir_, 1, glm::value_ptr(glm::normalize(light.towardsLight)));
-  glUniform3fv(uLightColor_, 1, glm::value_ptr(light.color));
-  glUniform3fv(uAmbient_, 1, glm::value_ptr(light.ambient));
-  glUniform1f(uGroundShade_, light.groundShade);
-  glUniform3fv(uFogColor_, 1, glm::value_ptr(light.fogColor));
-  glUniform1f(uFogDensity_, view.sky ? light.fogDensity : 0.0f);
-  glUniform3fv(uEye_, 1, glm::value_ptr(view.eye));
-  glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  glUniform1i(uUseShadow_, light.shadows);
-  glUniform1i(uShadowMap_, 1);
+  for (const Lit* lit : {&plain_, &textured_}) {
+    lit->program->use();
+    glUniformMatrix4fv(lit->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(lit->uLightDir, 1, glm::value_ptr(glm::normalize(light.towardsLight)));
+    glUniform3fv(lit->uLightColor, 1, glm::value_ptr(light.color));
+    glUniform3fv(lit->uAmbient, 1, glm::value_ptr(light.ambient));
+    glUniform1f(lit->uGroundShade, light.groundShade);
+    glUniform3fv(lit->uFogColor, 1, glm::value_ptr(light.fogColor));
+    glUniform1f(lit->uFogDensity, view.sky ? light.fogDensity : 0.0f);
+    glUniform3fv(lit->uEye, 1, glm::value_ptr(view.eye));
+    glUniformMatrix4fv(lit->uLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform1i(lit->uUseShadow, light.shadows);
+    glUniform1i(lit->uShadowMap, 1);
+    glUniform1i(lit->uTex, 0);
+  }
+  current_ = &textured_;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, light.shadows ? shadow_->texture() : 0);
-  glUniform1i(uTex_, 0);
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
@@ -136,7 +152,7 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
     sky_->draw(view, light);
     clock_.countDraws(Pass::Sky);
     clock_.mark(Pass::Sky);
-    program_->use();
+    current_->program->use();
   }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -156,13 +172,15 @@ void ScenePass::drawRenderer(const MeshRenderer& r) {
   static const Material kPlain;
   const Material& m = r.firstMaterial() ? *r.firstMaterial() : kPlain;
   const glm::mat4 model = r.transform().localToWorld();
-  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-  glUniform4f(uColor_, m.color.r, m.color.g, m.color.b, m.color.a);
   const GLuint tex = textures_.get(m.texture);
-  glUniform1i(uUseTex_, tex != 0);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glUniform2f(uUvOffset_, m.textureOffset.x, m.textureOffset.y);
-  glUniform2f(uUvScale_, m.textureScale.x, m.textureScale.y);
+  use(tex ? textured_ : plain_);
+  glUniformMatrix4fv(current_->uModel, 1, GL_FALSE, glm::value_ptr(model));
+  glUniform4f(current_->uColor, m.color.r, m.color.g, m.color.b, m.color.a);
+  if (tex) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform2f(current_->uUvOffset, m.textureOffset.x, m.textureOffset.y);
+    glUniform2f(current_->uUvScale, m.textureScale.x, m.textureScale.y);
+  }
   glBindVertexArray(mesh->vao);
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   clock_.countDraws(Pass::World);
@@ -182,12 +200,12 @@ void ScenePass::drawText(const TextMesh& t) {
   glm::mat4 model = t.transform().localToWorld();
   model = glm::rotate(model, glm::radians(-90.0f), glm::vec3(1, 0, 0));
   model = glm::scale(model, glm::vec3(width, 1, height));
-  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-  glUniform4f(uColor_, t.color.r, t.color.g, t.color.b, t.color.a);
-  glUniform1i(uUseTex_, 1);
+  use(textured_);
+  glUniformMatrix4fv(current_->uModel, 1, GL_FALSE, glm::value_ptr(model));
+  glUniform4f(current_->uColor, t.color.r, t.color.g, t.color.b, t.color.a);
   glBindTexture(GL_TEXTURE_2D, tex.id);
-  glUniform2f(uUvOffset_, 0, 0);
-  glUniform2f(uUvScale_, 1, 1);
+  glUniform2f(current_->uUvOffset, 0, 0);
+  glUniform2f(current_->uUvScale, 1, 1);
   glBindVertexArray(meshes_.primitive(Primitive::Quad).vao);
   glDrawElements(GL_TRIANGLES, meshes_.primitive(Primitive::Quad).indexCount, GL_UNSIGNED_INT,
                  nullptr);

@@ -72,14 +72,21 @@ class ScenePass {
   TextureCache& textures_;
   TextTextures& texts_;
   PassClock& clock_;
-  std::unique_ptr<Program> program_;
+  // The lit program in two kinds, plain colour and textured: a software driver runs a
+  // shader's every branch, so a colour-only mesh would pay for the texture lookup.
+  struct Lit {
+    std::unique_ptr<Program> program;
+    int uModel, uViewProj, uColor, uTex, uUvOffset, uUvScale, uLightDir, uLightColor, uAmbient,
+        uGroundShade, uFogColor, uFogDensity, uEye, uLightViewProj, uShadowMap, uUseShadow;
+  };
+  static Lit makeLit(bool textured);
+  void use(const Lit& lit);
   std::unique_ptr<ShadowMap> shadow_;
   std::unique_ptr<Sky> sky_;
+  Lit plain_, textured_;
+  const Lit* current_ = nullptr;
   std::vector<MeshRenderer*> renderers_, opaque_, seeThrough_;
   std::vector<TextMesh*> texts3d_;
-  int uModel_, uViewProj_, uColor_, uTex_, uUseTex_, uUvOffset_, uUvScale_, uLightDir_,
-      uLightColor_, uAmbient_, uGroundShade_, uFogColor_, uFogDensity_, uEye_, uLightViewProj_,
-      uShadowMap_, uUseShadow_;
 };
 
 }  // namespace zep::gl
