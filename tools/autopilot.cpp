@@ -210,8 +210,13 @@ float Autopilot::accelLimit() const {
   // A trailer has no brakes of its own: the truck stops both, so it plans on less.
   const float rig = course_.trailer ? 2.5f : 4.0f;
   if (course_.cargoFriction < 0) return rig * hands_.push;
-  return std::min(rig, std::clamp(0.3f * course_.cargoFriction * kGravity, 0.5f, 3.0f)) *
-         hands_.push;
+  // On a slope the load's grip is less (the bed tilts under it) and part of it already
+  // holds the load against sliding down the bed, so the same pedal leaves less margin:
+  // plan on a share of what is left.
+  const float sine = std::clamp(course_.car->transform().forward().y, -1.0f, 1.0f);
+  const float cosine = std::sqrt(1.0f - sine * sine);
+  const float grip = course_.cargoFriction * kGravity * cosine - kGravity * std::abs(sine);
+  return std::min(rig, std::clamp(0.3f * grip, 0.4f, 3.0f)) * hands_.push;
 }
 
 void Autopilot::drive(const FrameInput& in) {
@@ -393,7 +398,13 @@ float Autopilot::targetSpeed(float speed, float curvature) {
   for (size_t k = segment_ + 1; k + 1 < path_.size() && ahead < 60.0f; ++k) {
     const glm::vec3 in = unit(path_[k] - path_[k - 1]), out = unit(path_[k + 1] - path_[k]);
     const float bend = glm::degrees(std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f)));
-    const float corner = std::clamp(11.0f * (1.0f - bend / 100.0f), 2.5f, 20.0f);
+    float corner = std::clamp(11.0f * (1.0f - bend / 100.0f), 2.5f, 20.0f);
+    // A curve laid as short chords bends a little at each: its radius is the chords'
+    // length over the bend, and it is taken no faster than the sideways pull allows.
+    const float chords = 0.5f * (glm::length(path_[k] - path_[k - 1]) +
+                                 glm::length(path_[k + 1] - path_[k]));
+    if (chords < 4.0f && bend > 0.5f)
+      corner = std::min(corner, std::sqrt(lateral * chords / glm::radians(bend)));
     v = std::min(v, std::sqrt(corner * corner + 2.0f * brake * ahead));
     ahead += glm::length(path_[k + 1] - path_[k]);
   }

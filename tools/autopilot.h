@@ -9,8 +9,10 @@
 //
 // How it drives: pure pursuit along the course (a point some metres ahead on the path,
 // steered for from the rear axle); a target speed that is the least of a cruising speed,
-// what the curve ahead allows and what stopping at the goal allows; the pedals held or let
-// go against that target with the acceleration kept within what the cargo bears; gears
+// what the curve ahead allows (a corner by its bend, a curve laid as short chords by its
+// radius and the sideways pull the cargo bears) and what stopping at the goal allows; the
+// pedals held or let go against that target with the acceleration kept within what the
+// cargo bears, less on a slope, where part of the loads' grip holds them on the bed; gears
 // shifted up near the top of the rev range and down near its foot. Moving things across
 // the way (a box on a kinematic body, such as a barrier arm, in the way ahead) make it wait.
 // When the level run ends (LevelManager::gameEnded) it lifts every
