@@ -40,6 +40,9 @@ endfunction()
 # C++ library's own (web/compat).
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
 add_compile_options(-include ${PROJECT_SOURCE_DIR}/web/compat/float_charconv.h)
+# Its compiler names the experimental coroutine traits, which web/compat/coroutine stands on,
+# as going away in a later version; this one is the version the build uses.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 zepholt_web_library(glm::glm INCLUDES ${host_headers})
 zepholt_web_library(nlohmann_json::nlohmann_json INCLUDES ${host_headers})
 zepholt_web_library(CLI11::CLI11 INCLUDES ${host_headers})

@@ -1,5 +1,6 @@
 // The browser's `zepholt`: the page passes its query as arguments (--scene NAME,
-// --platform NAME, --screen WxH, --seed N); the game then plays in the page's canvas.
+// --platform NAME, --screen WxH, --seed N, --prefs FILE, --input FILE, --frames N, --fixed);
+// the game then plays in the page's canvas.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -19,11 +20,21 @@ std::vector<std::string> firstScreens(zep::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  zep::RunOptions o;
+  zep::web::WebOptions wo;
+  zep::RunOptions& o = wo.run;
   o.firstScreens = firstScreens;
   std::string why;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i], value = argv[i + 1];
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag == "--fixed") {
+      wo.fixedFrameTime = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::cerr << "zepholt: " << flag << " needs a value\n";
+      return 2;
+    }
+    const std::string value = argv[++i];
     if (flag == "--scene") {
       o.scene = value;
     } else if (flag == "--platform") {
@@ -38,10 +49,22 @@ int main(int argc, char** argv) {
       }
     } else if (flag == "--seed") {
       o.seed = std::strtoll(value.c_str(), nullptr, 10);
+    } else if (flag == "--prefs") {
+      o.prefsPath = value;
+    } else if (flag == "--input") {
+      o.inputPath = value;
+    } else if (flag == "--frames") {
+      char* end = nullptr;
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (end == value.c_str() || *end || n < 1 || n > 100000000) {
+        std::cerr << "zepholt: --frames: '" << value << "' is not a number of frames\n";
+        return 2;
+      }
+      o.frames = static_cast<int>(n);
     } else {
       std::cerr << "zepholt: unknown option " << flag << "\n";
       return 2;
     }
   }
-  return zep::web::startWeb(o, std::cerr);
+  return zep::web::startWeb(wo, std::cerr);
 }

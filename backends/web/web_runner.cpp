@@ -3,21 +3,38 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "backends/runner/input_probe.h"
+#include "backends/runner/input_script.h"
+#include "backends/runner/run_report.h"
 #include "backends/window/bindings.h"
 #include "backends/window/event_translator.h"
 #include "backends/window/sdl_backend.h"
 #include "engine/app/app.h"
 #include "engine/net/web.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/scene_io/scene_loader.h"
 
 namespace zep::web {
 
 namespace {
+
+// Tilt steering, the player's choice (the on-screen wheel turned by touch is the default):
+// the page hands over the device's tilt, which the key bindings' wheel turns the on-screen
+// wheel by, as it does for a pad's stick, so the driving code sees the same wheel turned.
+constexpr const char* kTiltPref = "tiltsteering";                // 1: steer by tilting
+constexpr const char* kTiltSensitivityPref = "tiltsensitivity";  // degrees for a full turn
+constexpr int kTiltDegrees = 30, kTiltLeastDegrees = 5, kTiltMostDegrees = 90;
+
+int tiltDegrees(int pref) {
+  return pref <= 0 ? kTiltDegrees : std::clamp(pref, kTiltLeastDegrees, kTiltMostDegrees);
+}
 
 // Everything a running page keeps between its frames.
 struct Run {
@@ -27,11 +44,34 @@ struct Run {
   std::unique_ptr<sdl::Bindings> bindings;
   sdl::HeldInputs held;
   FrameInput input;
+  // A measuring page's input script: it alone is the input, one script frame per game frame.
+  InputScript script;
+  std::unique_ptr<ScriptPlayer> player;
+  std::string inputPath;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
   float dt = 1.0f / 60.0f;
   bool fixed = false;
+  int limit = 0;  // frames to play, then stop; 0: as long as the page lives
   int frames = 0;
+  double busyMs = 0;  // time spent in the game's frames (update, draw calls, sound)
+  // The preference records as last handed to the browser's storage.
+  std::map<std::string, PrefStore::Value, std::less<>> synced;
+  std::string report;  // the last report asked for, kept for the page to read
+  bool tilt = false;
+  int tiltFullTurn = kTiltDegrees;
+  float tiltNow = 0;  // the device's tilt, degrees, positive to the right
 };
+
+Run* gRun = nullptr;
+
+// What the page shows of the run (window.zepholtState).
+void tellPage(const Run& run, bool finished) {
+  EM_ASM(
+      {
+        if (Module.onFrames) Module.onFrames($0, $1, $2);
+      },
+      run.frames, run.busyMs, finished);
+}
 
 // The page's start screen comes back when the game quits or a scene fails.
 void stop(Run& run, const std::string& why) {
@@ -44,33 +84,97 @@ void stop(Run& run, const std::string& why) {
       why.c_str());
 }
 
+// The store writes its SQLite file in the browser's memory; once a frame's changes are all
+// in the file, the page copies the folder into the browser's persistent storage. Comparing
+// the records allocates nothing unless they changed.
+void keepPrefs(Run& run) {
+  PrefStore& store = run.app->prefs();
+  if (store.mode() != PrefStore::Mode::OnDisk || store.waitingChanges() > 0) return;
+  if (store.all() == run.synced) return;
+  run.synced = store.all();
+  EM_ASM({
+    if (Module.syncPrefs) Module.syncPrefs();
+  });
+}
+
+// SDL gives the mouse in the page's CSS pixels; the canvas has the screen's own pixels
+// (device pixel ratio), in which the game measures. Touches come as fractions of the canvas.
+void toCanvasPixels(SDL_Event& e, sdl::Window& window) {
+  int cssWidth = 0, cssHeight = 0;
+  SDL_GetWindowSize(window.handle(), &cssWidth, &cssHeight);
+  if (cssWidth <= 0 || cssHeight <= 0) return;
+  const double sx = static_cast<double>(window.width()) / cssWidth;
+  const double sy = static_cast<double>(window.height()) / cssHeight;
+  const auto scale = [](Sint32& v, double by) { v = static_cast<Sint32>(v * by); };
+  if (e.type == SDL_MOUSEMOTION) {
+    scale(e.motion.x, sx);
+    scale(e.motion.y, sy);
+  } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    scale(e.button.x, sx);
+    scale(e.button.y, sy);
+  }
+}
+
 void frame(void* arg) {
   Run& run = *static_cast<Run*>(arg);
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) run.events->handle(e);
   sdl::Window& window = run.backend->window();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    toCanvasPixels(e, window);
+    run.events->handle(e);
+  }
   run.events->setSize(window.width(), window.height());
-  run.bindings->apply(*run.app, run.held, *run.events);
   const auto now = std::chrono::steady_clock::now();
   const float wall = std::chrono::duration<float>(now - run.last).count();
   run.last = now;
   // A tab in the background gets no frames; coming back is one ordinary step, not a leap.
   const float dt = run.fixed || run.frames == 0 ? run.dt : std::min(wall, 0.1f);
-  run.events->fill(run.input, dt);
+  if (run.player) {
+    run.events->fill(run.input, dt);  // the page's own input moves on, unused
+    run.input = FrameInput{};
+    run.input.deltaTime = dt;
+    run.input.screenWidth = window.width();
+    run.input.screenHeight = window.height();
+    App& app = *run.app;
+    const int w = window.width(), h = window.height();
+    try {
+      run.player->fill(run.frames, run.input, [&app, w, h](std::string_view path) {
+        return elementCentre(app, path, w, h);
+      });
+    } catch (const ScriptError& ex) {
+      stop(run, run.inputPath + ": " + ex.what());
+      return;
+    }
+  } else {
+    run.held.padAxes[SDL_CONTROLLER_AXIS_LEFTX] =
+        run.tilt ? std::clamp(run.tiltNow / static_cast<float>(run.tiltFullTurn), -1.0f, 1.0f)
+                 : 0.0f;
+    run.bindings->apply(*run.app, run.held, *run.events);
+    run.events->fill(run.input, dt);
+  }
+  const double start = emscripten_get_now();
   run.app->frame(run.input);
   run.backend->present(*run.app);
   run.backend->playSound(*run.app);
+  run.busyMs += emscripten_get_now() - start;
   ++run.frames;
+  keepPrefs(run);
+  const bool finished = run.limit > 0 && run.frames >= run.limit;
+  tellPage(run, finished);
   if (!run.app->lastSceneError().empty())
     stop(run, run.app->lastSceneError());
   else if (run.backend->quitRequested())
     stop(run, "");
+  else if (finished)
+    emscripten_cancel_main_loop();  // the picture stays and the report can still be read
 }
 
 }  // namespace
 
-int startWeb(const RunOptions& o, std::ostream& err) {
+int startWeb(const WebOptions& wo, std::ostream& err) {
+  const RunOptions& o = wo.run;
   auto run = std::make_unique<Run>();
+  if (!loadRunInput(o, run->script, err)) return 2;
   const std::string contentDir = o.contentDir.empty() ? std::string("/content") : o.contentDir;
   try {
     run->backend = std::make_unique<sdl::SdlBackend>(
@@ -92,7 +196,7 @@ int startWeb(const RunOptions& o, std::ostream& err) {
   app.system<Web>().client().setLoopbackOnly(false);  // a player's page reaches the web
   if (!run->backend->silentBecause().empty())
     app.log().write("sound: " + run->backend->silentBecause() + "; the game plays silent");
-  if (o.seed) app.random().reseed(*o.seed);
+  applyStartOptions(app, o);
 
   std::string bindingReport;
   run->bindings = std::make_unique<sdl::Bindings>(
@@ -113,11 +217,55 @@ int startWeb(const RunOptions& o, std::ostream& err) {
   sdl::Window& window = run->backend->window();
   run->events = std::make_unique<sdl::EventTranslator>(o.platform, window.width(), window.height());
   run->held.keys = run->events.get();
+  run->held.padButtons.assign(SDL_CONTROLLER_BUTTON_MAX, false);
+  run->held.padAxes.assign(SDL_CONTROLLER_AXIS_MAX, 0.0f);
+  run->tilt = app.prefs().getInt(kTiltPref) == 1;
+  run->tiltFullTurn = tiltDegrees(app.prefs().getInt(kTiltSensitivityPref));
   run->dt = o.dt;
+  run->inputPath = o.inputPath;
+  // A script is played exactly: at the fixed frame time, for its frames (or --frames).
+  if (!o.inputPath.empty()) {
+    run->player = std::make_unique<ScriptPlayer>(run->script);
+    run->fixed = true;
+    run->limit = framesToRun(o, run->script.lastFrame());
+  } else if (o.frames) {
+    run->limit = framesToRun(o, -1);
+  }
+  run->fixed = run->fixed || wo.fixedFrameTime;
+  run->synced = app.prefs().all();
   // The browser calls frame() once per animation frame from here on; the run lives as long
   // as the page.
-  emscripten_set_main_loop_arg(frame, run.release(), 0, 0);
+  gRun = run.release();
+  emscripten_set_main_loop_arg(frame, gRun, 0, 0);
   return 0;
 }
 
 }  // namespace zep::web
+
+// The device's tilt from the page (degrees, positive to the right), each time it changes.
+extern "C" EMSCRIPTEN_KEEPALIVE void zepholt_tilt(float degrees) {
+  if (zep::web::gRun) zep::web::gRun->tiltNow = degrees;
+}
+
+// The player's choice from the page: tilt steering on or off, and the tilt (degrees) that
+// turns the wheel fully (0: as before); kept in the preference store.
+extern "C" EMSCRIPTEN_KEEPALIVE void zepholt_choose_tilt(int on, int degrees) {
+  using namespace zep::web;
+  if (!gRun || !gRun->app) return;
+  zep::PrefStore& prefs = gRun->app->prefs();
+  gRun->tilt = on != 0;
+  prefs.setInt(kTiltPref, gRun->tilt ? 1 : 0);
+  if (degrees > 0) {
+    gRun->tiltFullTurn = tiltDegrees(degrees);
+    prefs.setInt(kTiltSensitivityPref, gRun->tiltFullTurn);
+  }
+}
+
+// The runner's report of the running page, as JSON text (window.zepholtReport() parses it).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zepholt_report() {
+  using zep::web::gRun;
+  if (!gRun || !gRun->app) return "null";
+  gRun->report = zep::runReport(*gRun->app)
+                     .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return gRun->report.c_str();
+}

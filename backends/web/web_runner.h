@@ -4,6 +4,11 @@
 // the browser back its thread between frames. startWeb() loads the first scene and returns;
 // the frames follow from the browser. A fault the caller can fix is one message on `err`
 // and exit 2, before any frame.
+//
+// A measuring page gives an input script (run.inputPath): it alone is the input, played at
+// the fixed frame time, one script frame per browser frame, for its frames (or run.frames),
+// after which the last picture stays. zepholt_report(), exported to the page, is the
+// runner's report of the App at any time, as JSON text.
 #pragma once
 
 #include <iosfwd>
@@ -12,6 +17,12 @@
 
 namespace zep::web {
 
-int startWeb(const RunOptions& options, std::ostream& err);
+struct WebOptions {
+  RunOptions run;
+  // Every frame takes run.dt however long the browser's frame was (as a script always does).
+  bool fixedFrameTime = false;
+};
+
+int startWeb(const WebOptions& options, std::ostream& err);
 
 }  // namespace zep::web

@@ -20,6 +20,11 @@ Window::Window(const WindowSettings& s) : fullscreen_(s.fullscreen) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+  // The canvas follows the page's size at the screen's own pixels (device pixel ratio),
+  // on every resize and rotation too.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Zepholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,

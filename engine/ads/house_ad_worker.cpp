@@ -4,6 +4,17 @@
 
 namespace zep {
 
+namespace {
+
+// A build without threads (the browser's) makes each advert when it is submitted.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+}  // namespace
+
 HouseAdWorker::HouseAdWorker(std::string adsDir, Maker maker)
     : adsDir_(std::move(adsDir)), maker_(std::move(maker)) {}
 
@@ -17,6 +28,12 @@ HouseAdWorker::~HouseAdWorker() {
 }
 
 void HouseAdWorker::submit(Job job) {
+  if (!kThreads) {
+    HouseCreative made = make(job);
+    std::lock_guard lock(mutex_);
+    results_.emplace(job.id, std::move(made));
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
@@ -50,6 +67,15 @@ size_t HouseAdWorker::unfinished() const {
   return jobs_.size() + busy_;
 }
 
+HouseCreative HouseAdWorker::make(const Job& job) const {
+  try {
+    return maker_ ? maker_(adsDir_, job)
+                  : makeHouseCreative(adsDir_, job.kind, job.turn, job.background);
+  } catch (...) {
+    return HouseCreative{};  // no picture: the main thread reports the load as failed
+  }
+}
+
 void HouseAdWorker::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -59,13 +85,7 @@ void HouseAdWorker::run() {
     jobs_.pop_front();
     ++busy_;
     lock.unlock();
-    HouseCreative made;
-    try {
-      made = maker_ ? maker_(adsDir_, job)
-                    : makeHouseCreative(adsDir_, job.kind, job.turn, job.background);
-    } catch (...) {
-      made = HouseCreative{};  // no picture: the main thread reports the load as failed
-    }
+    HouseCreative made = make(job);
     lock.lock();
     results_.emplace(job.id, std::move(made));
     --busy_;

@@ -2,7 +2,8 @@
 // the content folder, decodes or builds the pictures) while the game runs. The main thread
 // submits jobs and later takes each finished result by id, never waiting for one; nothing
 // else crosses between the threads.
-// The thread starts with the first job and is joined when the worker is destroyed.
+// The thread starts with the first job and is joined when the worker is destroyed. A build
+// without threads (the browser's) makes each job as it is submitted.
 #pragma once
 
 #include <condition_variable>
@@ -50,6 +51,7 @@ class HouseAdWorker {
 
  private:
   void run();
+  HouseCreative make(const Job& job) const;
 
   const std::string adsDir_;
   const Maker maker_;

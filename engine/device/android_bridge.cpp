@@ -2,6 +2,17 @@
 
 namespace zep {
 
+namespace {
+
+// A build without threads (the browser's) runs each posted task as it is posted.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+}  // namespace
+
 RecordingAndroidBridge::~RecordingAndroidBridge() {
   {
     std::lock_guard lock(mutex_);
@@ -37,6 +48,10 @@ void RecordingAndroidBridge::callVoid(AndroidObject target, std::string_view met
 
 void RecordingAndroidBridge::runOnUiThread(AndroidObject activity, std::function<void()> task) {
   record("#" + std::to_string(activity.id) + ".runOnUiThread", false);
+  if (!kThreads) {
+    task();
+    return;
+  }
   std::lock_guard lock(mutex_);
   tasks_.push_back(std::move(task));
   if (!ui_.joinable()) ui_ = std::thread([this] { uiLoop(); });

@@ -5,7 +5,8 @@
 // Off Android (desktop, headless, tests) the App's device holds a RecordingAndroidBridge:
 // it answers with fresh handles, records every call with the thread it came from, and runs
 // posted tasks one after the other on a second thread of its own, as Android's UI thread
-// would run them. Nothing Android-only is compiled on the desktop.
+// would run them (a build without threads, the browser's, runs each as it is posted).
+// Nothing Android-only is compiled on the desktop.
 #pragma once
 
 #include <condition_variable>

@@ -13,13 +13,27 @@
 namespace std {
 
 namespace zepholt_compat {
+// The fewest significant digits that read back to the same value, written as the shorter of
+// the fixed and the scientific form (fixed on a tie), as the standard's to_chars does:
+// 100 is "100", not "1e+02"; 1e-05 stays "1e-05".
 template <class T>
 inline to_chars_result shortest(char* first, char* last, T value) {
-  char text[64];
-  int n = 0;
-  for (int digits = 1; digits <= 17; ++digits) {
-    n = snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    if (static_cast<T>(strtod(text, nullptr)) == value) break;
+  char sci[64], fixed[400];
+  int digits = 1, n = 0;
+  for (; digits <= 17; ++digits) {
+    n = snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+    if (static_cast<T>(strtod(sci, nullptr)) == value) break;
+  }
+  const char* text = sci;
+  // Not a number or infinite: the scientific form is already the only one ("inf", "nan").
+  if (const char* e = strchr(sci, 'e')) {
+    const int exponent = atoi(e + 1);
+    const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
+    const int f = snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(value));
+    if (f > 0 && f < static_cast<int>(sizeof fixed) && f <= n) {
+      text = fixed;
+      n = f;
+    }
   }
   if (n < 0 || n > last - first) return {last, errc::value_too_large};
   memcpy(first, text, static_cast<size_t>(n));
