@@ -9,6 +9,7 @@ socket: text frames, masked as a client must, fragments joined).
         page.wait_for("window.zepholtState && zepholtState.frames > 10")
 """
 
+import atexit
 import base64
 import functools
 import http.server
@@ -220,6 +221,13 @@ class Browser:
         with open(port_file) as f:
             self.port = int(f.readline())
         self.pages = []
+        # A test that dies on the way leaves no browser behind.
+        atexit.register(self._kill)
+
+    def _kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
 
     def page(self):
         """The browser's first page."""

@@ -19,7 +19,10 @@ inline void glMultiDrawArrays(GLenum mode, const GLint* firsts, const GLsizei* c
   for (GLsizei i = 0; i < drawCount; ++i) glDrawArrays(mode, firsts[i], counts[i]);
 }
 inline constexpr const char* kShaderHeader =
-    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2DShadow;\n";
 #else
 inline constexpr const char* kShaderHeader = "#version 330 core\n";
 #endif
