@@ -223,19 +223,16 @@ void PhysicsWorld::syncBody(RigidBody& b) {
   for (Collider* c : s.triggers) placeStandalone(*c);
 }
 
-void PhysicsWorld::rebuildBody(RigidBody& b) {
+namespace {
+
+// The body's colliders, their shapes (rebuilt where they changed; the old ones retired) and
+// where they sit on the body; their summed volume and volume-weighted centre.
+struct ShapeVolume {
+  float total = 0;
+  glm::vec3 centroid{0};
+};
+ShapeVolume placeShapes(RigidBody& b, std::vector<std::unique_ptr<btCollisionShape>>& retired) {
   auto& s = b.physicsState();
-  dismountAll(b);
-  s.shapeDirty = false;
-  ++s.buildSerial;
-  removeBodyFromBullet(b);
-
-  const Transform& t = b.object().transform();
-  const glm::vec3 objPos = t.position();
-  const glm::quat objRot = t.rotation();
-  const glm::vec3 objScale = t.lossyScale();
-
-  // Shapes and where they sit on the body.
   float totalVolume = 0;
   glm::vec3 centroid(0);
   for (size_t i = 0; i < s.colliders.size(); ++i) {
@@ -244,7 +241,7 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     const glm::vec3 scale = c.object().transform().lossyScale();
     const Collider::ShapeKey key = c.shapeKey();
     if (!cs.shape || key != cs.builtKey || scale != cs.builtScale || cs.forceRebuild) {
-      if (cs.shape) bt_->retired.push_back(std::move(cs.shape));
+      if (cs.shape) retired.push_back(std::move(cs.shape));
       cs.shape = c.buildShape(scale);
       cs.builtKey = key;
       cs.builtScale = scale;
@@ -262,77 +259,82 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     totalVolume += v;
     centroid += cs.relPosition * v;
   }
+  return {totalVolume, centroid};
+}
+
+// The centre of mass: the one set on the body, else the colliders' volume-weighted centre.
+void placeCentreOfMass(RigidBody::State& s, const ShapeVolume& volume, const glm::vec3& objScale) {
   if (s.comExplicit) {
     s.comOffset = s.comLocal * objScale;
   } else {
-    s.comOffset = totalVolume > 0       ? centroid / totalVolume
+    s.comOffset = volume.total > 0      ? volume.centroid / volume.total
                   : s.colliders.empty() ? glm::vec3(0)
                                         : s.colliders[0]->physicsState().relPosition;
     s.comLocal = s.comOffset / glm::max(glm::abs(objScale), glm::vec3(1e-6f)) * glm::sign(objScale);
   }
+}
 
-  // One shape sitting right on the centre of mass is used as is; anything else is a compound.
-  btCollisionShape* shape = nullptr;
+// One shape sitting right on the centre of mass is used as is; anything else is a compound
+// (made anew in s.compound), and no shape at all is the empty one.
+btCollisionShape* bodyShape(RigidBody::State& s) {
   const size_t n = s.colliders.size();
-  std::unique_ptr<btCompoundShape> oldCompound = std::move(s.compound);
   if (n == 0) {
     if (!s.emptyShape) s.emptyShape = std::make_unique<btEmptyShape>();
-    shape = s.emptyShape.get();
-  } else {
-    const auto& c0 = s.colliders[0]->physicsState();
-    const bool centred = glm::length(c0.relPosition - s.comOffset) < 1e-6f &&
-                         std::abs(std::abs(c0.relRotation.w) - 1.0f) < 1e-6f;
-    if (n == 1 && centred) {
-      shape = c0.shape.get();
-    } else {
-      s.compound = std::make_unique<btCompoundShape>(n > 8, static_cast<int>(n));
-      for (Collider* c : s.colliders) {
-        auto& cs = c->physicsState();
-        s.compound->addChildShape(toBt(cs.relPosition - s.comOffset, cs.relRotation),
-                                  cs.shape.get());
-      }
-      shape = s.compound.get();
-    }
+    return s.emptyShape.get();
   }
-
-  // Mass, split over the colliders by volume, and the inertia about the centre of mass.
-  const bool dynamic = !b.isKinematic && b.mass > 0;
-  const float mass = dynamic ? b.mass : 0.0f;
-  btVector3 inertia(0, 0, 0);
-  if (dynamic) {
-    if (n == 0 || totalVolume <= 0) {
-      inertia = btVector3(1, 1, 1) * (0.1f * mass);
-    } else {
-      btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
-      for (Collider* c : s.colliders) {
-        auto& cs = c->physicsState();
-        const float share = mass * std::max(0.0f, c->volume(cs.builtScale)) / totalVolume;
-        const btMatrix3x3 ci = childInertia(*cs.shape, share, toBt(cs.relRotation),
-                                            toBt(cs.relPosition - s.comOffset));
-        for (int r = 0; r < 3; ++r) sum[r] += ci[r];
-      }
-      inertia = btVector3(sum[0][0], sum[1][1], sum[2][2]);
-      const btScalar floor = 1e-4f * mass;
-      inertia.setMax(btVector3(floor, floor, floor));
-    }
+  const auto& c0 = s.colliders[0]->physicsState();
+  const bool centred = glm::length(c0.relPosition - s.comOffset) < 1e-6f &&
+                       std::abs(std::abs(c0.relRotation.w) - 1.0f) < 1e-6f;
+  if (n == 1 && centred) return c0.shape.get();
+  s.compound = std::make_unique<btCompoundShape>(n > 8, static_cast<int>(n));
+  for (Collider* c : s.colliders) {
+    auto& cs = c->physicsState();
+    s.compound->addChildShape(toBt(cs.relPosition - s.comOffset, cs.relRotation), cs.shape.get());
   }
+  return s.compound.get();
+}
 
-  const btTransform pose = toBt(objPos + objRot * s.comOffset, objRot);
-  const bool first = !s.body;
-  if (first) {
+// The inertia about the centre of mass of a dynamic body of this mass, split over the
+// colliders by volume.
+btVector3 bodyInertia(const RigidBody::State& s, float mass, float totalVolume) {
+  if (s.colliders.empty() || totalVolume <= 0) return btVector3(1, 1, 1) * (0.1f * mass);
+  btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  for (Collider* c : s.colliders) {
+    auto& cs = c->physicsState();
+    const float share = mass * std::max(0.0f, c->volume(cs.builtScale)) / totalVolume;
+    const btMatrix3x3 ci =
+        childInertia(*cs.shape, share, toBt(cs.relRotation), toBt(cs.relPosition - s.comOffset));
+    for (int r = 0; r < 3; ++r) sum[r] += ci[r];
+  }
+  btVector3 inertia(sum[0][0], sum[1][1], sum[2][2]);
+  const btScalar floor = 1e-4f * mass;
+  inertia.setMax(btVector3(floor, floor, floor));
+  return inertia;
+}
+
+// The Bullet body, made on the first build, else given the new shape, mass and pose; true
+// when it was made.
+bool makeOrReshape(RigidBody::State& s, float mass, btCollisionShape* shape,
+                   const btVector3& inertia, const btTransform& pose) {
+  if (!s.body) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = pose;
     s.body = std::make_unique<btRigidBody>(info);
-  } else {
-    s.body->setCollisionShape(shape);
-    s.body->setMassProps(mass, inertia);
-    s.body->updateInertiaTensor();
-    s.body->setWorldTransform(pose);
-    s.body->setInterpolationWorldTransform(pose);
+    return true;
   }
+  s.body->setCollisionShape(shape);
+  s.body->setMassProps(mass, inertia);
+  s.body->updateInertiaTensor();
+  s.body->setWorldTransform(pose);
+  s.body->setInterpolationWorldTransform(pose);
+  return false;
+}
+
+// Kinematic, static or dynamic; the custom material callback for mixed materials; gravity,
+// drag, rotation, sleep thresholds, material and who the body is.
+void setBodyProperties(RigidBody& b, bool dynamic, const glm::vec3& gravity) {
+  auto& s = b.physicsState();
   btRigidBody& rb = *s.body;
-  s.ride.baseMass = mass;
-  s.ride.baseInertia = toGlm(inertia);
   int flags = rb.getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -346,7 +348,7 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   rb.setCollisionFlags(flags);
   rb.setFlags(b.useGravity ? (rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
                            : (rb.getFlags() | BT_DISABLE_WORLD_GRAVITY));
-  rb.setGravity(b.useGravity && dynamic ? toBt(gravity_) : btVector3(0, 0, 0));
+  rb.setGravity(b.useGravity && dynamic ? toBt(gravity) : btVector3(0, 0, 0));
   rb.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)),
                 1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
   rb.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
@@ -359,7 +361,13 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   rb.setUserIndex(kBodyObject);
   rb.setUserIndex2(b.isKinematic ? kRoleKinematic : dynamic ? kRoleDynamic : kRoleStatic);
   rb.setUserIndex3(static_cast<int>(s.id));
+}
 
+// A body made now takes the speeds and pushes it was given before it existed; its waking
+// state follows what it is and what was asked.
+void startMotion(RigidBody& b, bool first) {
+  auto& s = b.physicsState();
+  btRigidBody& rb = *s.body;
   if (first) {
     rb.setLinearVelocity(toBt(s.velocity));
     rb.setAngularVelocity(toBt(s.angularVelocity));
@@ -376,7 +384,11 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     rb.setDeactivationTime(0);
   }
   s.pendingSleep = false;
+}
 
+// What the body was built from, so that the next sync can tell what changed.
+void recordBuilt(RigidBody& b) {
+  auto& s = b.physicsState();
   s.builtMass = b.mass;
   s.builtKinematic = b.isKinematic;
   s.builtGravity = b.useGravity;
@@ -385,6 +397,38 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   s.builtAngularDrag = b.angularDrag;
   s.builtLayer = b.object().layer();
   s.poseStamp = chainStamp(&b.object(), nullptr);
+}
+
+}  // namespace
+
+void PhysicsWorld::rebuildBody(RigidBody& b) {
+  auto& s = b.physicsState();
+  dismountAll(b);
+  s.shapeDirty = false;
+  ++s.buildSerial;
+  removeBodyFromBullet(b);
+
+  const Transform& t = b.object().transform();
+  const glm::vec3 objPos = t.position();
+  const glm::quat objRot = t.rotation();
+  const glm::vec3 objScale = t.lossyScale();
+
+  const ShapeVolume volume = placeShapes(b, bt_->retired);
+  placeCentreOfMass(s, volume, objScale);
+  // The compound the body had stays until the body has its new shape.
+  std::unique_ptr<btCompoundShape> oldCompound = std::move(s.compound);
+  btCollisionShape* shape = bodyShape(s);
+
+  const bool dynamic = !b.isKinematic && b.mass > 0;
+  const float mass = dynamic ? b.mass : 0.0f;
+  const btVector3 inertia = dynamic ? bodyInertia(s, mass, volume.total) : btVector3(0, 0, 0);
+  const bool first =
+      makeOrReshape(s, mass, shape, inertia, toBt(objPos + objRot * s.comOffset, objRot));
+  s.ride.baseMass = mass;
+  s.ride.baseInertia = toGlm(inertia);
+  setBodyProperties(b, dynamic, gravity_);
+  startMotion(b, first);
+  recordBuilt(b);
   addBodyToBullet(b);
   oldCompound.reset();
 
