@@ -207,8 +207,11 @@ class Browser:
         args.append("about:blank")
         # The browser's own messages go to a file: a pipe nobody reads would stop it once full.
         self.log_path = os.path.join(profile, "chromium.log")
+        # Headless needs no display; with one named (a test run's X server) chromium's GPU
+        # process may refuse the page a WebGL context.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         with open(self.log_path, "ab") as log:
-            self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=log)
+            self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=log, env=env)
         deadline = time.monotonic() + 30
         while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
             if self.process.poll() is not None:
