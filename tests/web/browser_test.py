@@ -279,6 +279,18 @@ class BrowserTest(unittest.TestCase):
         g.wait_frames(60)
         self.assertLess(wheel(), 0.8 * full)
 
+    def test_quitting_brings_back_the_pages_start_panel(self):
+        g = self.game(800, 480)
+        g.open("scene=anasayfa")
+        self.assertEqual(g.page.evaluate("getComputedStyle(loading).display"), "none")
+        exit_button = g.centre(find(g.report(), "Menu/Exit")["rect"])
+        g.touch("touchStart", [(0, *exit_button)])  # no frames follow a quit to wait for
+        g.page.wait_for("zepholtState.ended !== null", 30, "the game's end")
+        g.touch("touchEnd", [(0, *exit_button)])
+        self.assertEqual(g.page.evaluate("zepholtState.ended"), "")
+        self.assertEqual(g.page.evaluate("getComputedStyle(loading).display"), "flex")
+        self.assertEqual(g.page.evaluate("status.textContent"), "Thanks for playing.")
+
     def test_canvas_has_the_screens_own_pixels_through_a_rotation(self):
         g = self.game(400, 240, ratio=2)
         g.open("scene=main_menu")
