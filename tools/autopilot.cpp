@@ -401,8 +401,8 @@ float Autopilot::targetSpeed(float speed, float curvature) {
     float corner = std::clamp(11.0f * (1.0f - bend / 100.0f), 2.5f, 20.0f);
     // A curve laid as short chords bends a little at each: its radius is the chords'
     // length over the bend, and it is taken no faster than the sideways pull allows.
-    const float chords = 0.5f * (glm::length(path_[k] - path_[k - 1]) +
-                                 glm::length(path_[k + 1] - path_[k]));
+    const float chords =
+        0.5f * (glm::length(path_[k] - path_[k - 1]) + glm::length(path_[k + 1] - path_[k]));
     if (chords < 4.0f && bend > 0.5f)
       corner = std::min(corner, std::sqrt(lateral * chords / glm::radians(bend)));
     v = std::min(v, std::sqrt(corner * corner + 2.0f * brake * ahead));

@@ -162,8 +162,8 @@ bool ExcavatorAutopilot::poseDone(const Step& s, float dt, int w, int h) {
     const char *up, *down;
   };
   const JointOf joints[kJoints] = {
-      {arm->myRotation_Arrow1, arm->myRotAxis_Arrow1, arm->speedRear_Arrow1,
-       "RearArm/SwingLeft", "RearArm/SwingRight"},
+      {arm->myRotation_Arrow1, arm->myRotAxis_Arrow1, arm->speedRear_Arrow1, "RearArm/SwingLeft",
+       "RearArm/SwingRight"},
       {arm->myRotation_Arrow2, static_cast<RearArron::RotAxis_Arrow1>(arm->myRotAxis_Arrow2),
        arm->speedRear_Arrow2, "RearArm/BoomUp", "RearArm/BoomDown"},
       {arm->myRotation_Arrow3, static_cast<RearArron::RotAxis_Arrow1>(arm->myRotAxis_Arrow3),
@@ -222,8 +222,7 @@ bool ExcavatorAutopilot::drawDone(const Step& s, float dt, int w, int h) {
 
 // Finger `finger` on `up` (way 1), on `down` (way -1) or off (0); a change of way lifts it
 // first and puts it down on the other button in the next frame.
-void ExcavatorAutopilot::hold(int finger, int way, const char* up, const char* down, int w,
-                              int h) {
+void ExcavatorAutopilot::hold(int finger, int way, const char* up, const char* down, int w, int h) {
   int& held = held_[finger];
   if (held != way && pad_.isDown(finger)) {
     pad_.release(finger);

@@ -2,18 +2,9 @@
 
 #include <utility>
 
+#include "engine/device/build_threads.h"
+
 namespace zep {
-
-namespace {
-
-// A build without threads (the browser's) makes each advert when it is submitted.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
-
-}  // namespace
 
 HouseAdWorker::HouseAdWorker(std::string adsDir, Maker maker)
     : adsDir_(std::move(adsDir)), maker_(std::move(maker)) {}
@@ -28,7 +19,7 @@ HouseAdWorker::~HouseAdWorker() {
 }
 
 void HouseAdWorker::submit(Job job) {
-  if (!kThreads) {
+  if (!kBuildHasThreads) {  // a build without threads makes each advert when it is submitted
     HouseCreative made = make(job);
     std::lock_guard lock(mutex_);
     results_.emplace(job.id, std::move(made));

@@ -1,17 +1,8 @@
 #include "engine/device/android_bridge.h"
 
+#include "engine/device/build_threads.h"
+
 namespace zep {
-
-namespace {
-
-// A build without threads (the browser's) runs each posted task as it is posted.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
-
-}  // namespace
 
 RecordingAndroidBridge::~RecordingAndroidBridge() {
   {
@@ -48,7 +39,7 @@ void RecordingAndroidBridge::callVoid(AndroidObject target, std::string_view met
 
 void RecordingAndroidBridge::runOnUiThread(AndroidObject activity, std::function<void()> task) {
   record("#" + std::to_string(activity.id) + ".runOnUiThread", false);
-  if (!kThreads) {
+  if (!kBuildHasThreads) {  // a build without threads runs each posted task as it is posted
     task();
     return;
   }

@@ -45,7 +45,9 @@ void StayOnRoad::start() {
     if (!o) continue;
     const zep::Transform& t = o->transform();
     const glm::vec3 scale = t.lossyScale();
-    areas_.push_back({ground(t.position()), unit(ground(t.right())), unit(ground(t.forward())),
+    areas_.push_back({ground(t.position()),
+                      unit(ground(t.right())),
+                      unit(ground(t.forward())),
                       {std::abs(scale.x) * 0.5f, std::abs(scale.z) * 0.5f}});
   }
 }

@@ -18,7 +18,7 @@ void HelpOverlay::start() { look_.load(zep::appOf(*this).textures()); }
 void HelpOverlay::update() {
   if (world().input().keyDown(zep::Key::F1)) {
     shown = !shown;
-    keysStale_ = true;  // the controls may have moved since it was last shown
+    keys_.markStale();  // the controls may have moved since it was last shown
   }
   if (LevelManager::gameEnded) shown = false;
 }
@@ -26,10 +26,7 @@ void HelpOverlay::update() {
 void HelpOverlay::onGui(zep::Gui& gui) {
   if (!shown) return;
   const int W = gui.screenWidth(), H = gui.screenHeight();
-  if (keysStale_ || keysW_ != W || keysH_ != H) {
-    keysStale_ = false;
-    keysW_ = W;
-    keysH_ = H;
+  if (keys_.needsLayout(W, H)) {
     levelControlRects(world(), W, H, taken_);
     if (!keys_.layOut(W, H, taken_, {static_cast<float>(W) / 2, static_cast<float>(H) / 2}))
       world().log().write("HelpOverlay: no room for the key list on this screen");

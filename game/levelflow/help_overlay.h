@@ -26,8 +26,6 @@ class HelpOverlay : public zep::Behaviour {
   menus::MenuLook look_;
   KeyHelpBox keys_;
   std::vector<zep::Rect> taken_;
-  int keysW_ = 0, keysH_ = 0;
-  bool keysStale_ = true;
 };
 
 }  // namespace game::levelflow

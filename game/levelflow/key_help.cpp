@@ -45,6 +45,7 @@ void levelControlRects(zep::World& world, int W, int H, std::vector<zep::Rect>& 
 bool KeyHelpBox::layOut(int W, int H, std::span<const zep::Rect> taken, glm::vec2 want) {
   W_ = W;
   H_ = H;
+  stale_ = false;
   const float u = static_cast<float>(std::min(W, H)) / 720.0f;
   const int most = std::max(12, static_cast<int>(std::round(28.0f * u)));
   const int least = std::max(11, static_cast<int>(std::round(14.0f * u)));

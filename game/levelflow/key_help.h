@@ -46,6 +46,11 @@ class KeyHelpBox {
   bool layOut(int W, int H, std::span<const zep::Rect> taken, glm::vec2 want);
   // The box as laid out, in the look's panel and caption.
   void draw(zep::Gui& gui, const menus::MenuLook& look);
+  // Whether the box must be laid out again before it is drawn on a W × H screen: until its
+  // first layout, after markStale() (its screen reopened, so the controls may have moved),
+  // or on a new screen size.
+  bool needsLayout(int W, int H) const { return stale_ || W != W_ || H != H_; }
+  void markStale() { stale_ = true; }
   bool placed() const { return placed_; }
   const zep::Rect& rect() const { return rect_; }
   int fontSize() const { return fontSize_; }
@@ -58,6 +63,7 @@ class KeyHelpBox {
   std::array<zep::Rect, 2> textRects_;
   zep::GuiStyle panel_, caption_;
   int W_ = 0, H_ = 0;
+  bool stale_ = true;
 };
 
 }  // namespace game::levelflow

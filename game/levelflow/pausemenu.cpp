@@ -15,7 +15,7 @@ ZEP_REGISTER(pausemenu, "pausemenu") {
 
 void pausemenu::open() {
   pausemi = true;
-  keysStale_ = true;
+  keys_.markStale();
   world().time().setTimeScale(0);
 }
 
@@ -77,16 +77,13 @@ void pausemenu::onGui(zep::Gui& gui) {
       a.time().setTimeScale(1);
       pausemi = false;
     }
-    if (keysStale_ || keysW_ != w || keysH_ != h) layOutKeys(w, h);
+    if (keys_.needsLayout(w, h)) layOutKeys(w, h);
     keys_.draw(gui, look_);
   }
   gui.setBackgroundColor(zep::Color::clear());
 }
 
 void pausemenu::layOutKeys(int W, int H) {
-  keysStale_ = false;
-  keysW_ = W;
-  keysH_ = H;
   levelControlRects(world(), W, H, taken_);
   const float w = static_cast<float>(W), h = static_cast<float>(H);
   const float x = w / 3.4f, bw = w / 2.5f, bh = static_cast<float>(H / 6);

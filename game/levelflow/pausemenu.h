@@ -44,8 +44,6 @@ class pausemenu : public zep::Behaviour {
   menus::MenuLook look_;
   KeyHelpBox keys_;
   std::vector<zep::Rect> taken_;
-  int keysW_ = 0, keysH_ = 0;
-  bool keysStale_ = true;
 };
 
 }  // namespace game::levelflow
