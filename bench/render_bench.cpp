@@ -1,5 +1,5 @@
 // The renderer's cost under Mesa's software renderer (Xvfb on a machine without a GPU),
-// at 1280x720, on the level map and on level_4.
+// at 1280x720, on the level map and on level_6 (three identical loads on a straight road).
 //
 // - BM_Passes: both screens open at once and drawn in alternated rounds, each frame split
 //   pass by pass (pass_clock.h: backdrop, gather, shadow, world, sky, screen) with the
@@ -112,12 +112,12 @@ void frameOf(benchmark::State& state, const char* scene, bool draw) {
 
 void BM_LevelMapFrameDrawn(benchmark::State& state) { frameOf(state, "main_menu", true); }
 void BM_LevelMapFrameHeadless(benchmark::State& state) { frameOf(state, "main_menu", false); }
-void BM_Level4FrameDrawn(benchmark::State& state) { frameOf(state, "level_4", true); }
-void BM_Level4FrameHeadless(benchmark::State& state) { frameOf(state, "level_4", false); }
+void BM_Level6FrameDrawn(benchmark::State& state) { frameOf(state, "level_6", true); }
+void BM_Level6FrameHeadless(benchmark::State& state) { frameOf(state, "level_6", false); }
 BENCHMARK(BM_LevelMapFrameDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_LevelMapFrameHeadless)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Level4FrameDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Level4FrameHeadless)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Level6FrameDrawn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Level6FrameHeadless)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The figures of one screen over the rounds: each round's median frame.
 struct Split {
@@ -133,9 +133,9 @@ void BM_Passes(benchmark::State& state) {
   // Shown, so that the swap copies the picture to the screen as the game's does.
   const auto window = openWindow(true);
   glViewport(0, 0, kW, kH);
-  std::array<Split, 2> screens{Split{"level_4", {}, {}, {}, {}, {}, {}, {}},
+  std::array<Split, 2> screens{Split{"level_6", {}, {}, {}, {}, {}, {}, {}},
                                Split{"level_map", {}, {}, {}, {}, {}, {}, {}}};
-  if (!screens[0].scene.open(state, "level_4", true) ||
+  if (!screens[0].scene.open(state, "level_6", true) ||
       !screens[1].scene.open(state, "main_menu", true))
     return;
   for (Split& s : screens)

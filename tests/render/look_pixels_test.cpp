@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EntryScreenPixels,
 struct ParkingLevel {
   RenderFixture f{1280, 720};
   ParkingLevel() {
-    f.loadContent("level_5");
+    f.loadContent("level_4");
     flatLight(f);
     f.renderer->light().shadows = false;
     f.h->seconds(1.0f);

@@ -60,7 +60,7 @@ TEST(Autopilot, ParksInABayItHasNeverSeenTouchingOnlyTheControls) {
 
 // What the autopilot touched replays, from its recording, to the very same end.
 TEST(Autopilot, ItsRecordingReplaysThroughTheRunnerToTheSameRun) {
-  for (const char* level : {"level_2", "level_4"}) {  // a bay; identical loads on the bed
+  for (const char* level : {"level_2", "level_6"}) {  // a bay; identical loads on the bed
     SCOPED_TRACE(level);
     const zep::test::ScratchDir scratch("autopilot");
     const std::string recording = (scratch / (std::string(level) + ".txt")).string();

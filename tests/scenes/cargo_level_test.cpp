@@ -1,6 +1,6 @@
-// Levels 3 and 4 driven for real: the truck carries its loads into the loading zone, the
+// Levels 3 and 6 driven for real: the truck carries its loads into the loading zone, the
 // counters show what their rules say and the level is won three seconds after the last
-// load arrived; flooring the gas with level 4's slippery loads throws them onto the ground.
+// load arrived; flooring the gas with level 20's slippery loads throws them onto the ground.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -88,9 +88,9 @@ TEST(CargoLevelScene, NumberedLoadsCountOnceEachAndWinThreeSecondsAfterTheLast) 
 }
 
 TEST(CargoLevelScene, IdenticalLoadsWinOnTheThirdArrivalWithTheCountAtTwo) {
-  CargoLevel c("level_4");
+  CargoLevel c("level_6");
   c.step(10);
-  // Slippery loads: pull away in short pushes of the pedal, then drive on.
+  // Pull away in short pushes of the pedal, then drive on.
   for (int i = 0; i < 12; ++i) {
     c.gasFor(20);
     c.step(19);
@@ -105,7 +105,7 @@ TEST(CargoLevelScene, IdenticalLoadsWinOnTheThirdArrivalWithTheCountAtTwo) {
 }
 
 TEST(CargoLevelScene, LoadsThrownOntoTheGroundEndTheRunOnceAndForAll) {
-  CargoLevel c("level_4");
+  CargoLevel c("level_20");
   c.step(10);
   c.h.touchBegin(0, c.gas);  // floored from a standstill
   c.step(6 * kFps);
@@ -124,7 +124,7 @@ TEST(CargoLevelScene, LoadsThrownOntoTheGroundEndTheRunOnceAndForAll) {
   EXPECT_LT(onBoard->transform().position().y, 0.5f) << "it landed on the ground";
   EXPECT_EQ(c.text("Level/Results/ResultLabel"), "Cargo !! Crashed!");
   EXPECT_EQ(c.text("Level/Canvas/Timer"), timer);
-  EXPECT_EQ(c.app().prefs().getString("level4star"), "");
+  EXPECT_EQ(c.app().prefs().getString("level20star"), "");
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, HeldGasLevel, testing::Range(1, kLevels + 1),
 // and floored towards it. It reaches the zone at speed and cannot run on through: the dead
 // end stops the truck and throws the loads, so the level is lost, not won.
 TEST(HeldGas, ALoadCarriedIntoAZoneAtSpeedDoesNotCompleteADelivery) {
-  for (const int level : {3, 4, 7, 10, 12, 15, 17, 20}) {
+  for (const int level : {3, 6, 7, 10, 12, 15, 17, 20}) {
     SCOPED_TRACE("level " + std::to_string(level));
     HeldGas t(level);
     zep::SceneObject& zone = t.h.object("LoadingZone");

@@ -96,8 +96,8 @@ TEST(LevelContent, WinningTheLastLevelOnceTheProgressViewHasStartedEndsTheCampai
 TEST(LevelContent, TheTaskLineSaysWhatTheLevelAsks) {
   const std::pair<const char*, const char*> cases[] = {
       {"level_1", "Task: Drive to the goal"},  {"level_2", "Task: Park in the parking zone"},
-      {"level_3", "Task: Deliver the loads"},  {"level_4", "Task: Deliver the loads"},
-      {"level_6", "Task: Attach the trailer"}, {"level_9", "Task: Drive to the goal"}};
+      {"level_3", "Task: Deliver the loads"},  {"level_6", "Task: Deliver the loads"},
+      {"level_5", "Task: Attach the trailer"}, {"level_9", "Task: Drive to the goal"}};
   for (const auto& [scene, task] : cases) {
     scenes_test::ContentHarness m(scene);
     m.h.frame();

@@ -87,11 +87,11 @@ std::string edited(const std::string& replay, int finger, int by,
 constexpr int kThrottleFinger = 1;  // the autopilot's finger on the gas pedal
 
 TEST(Replays, TheThrottleAFrameLateStillWins) {
-  // A bay, slippery identical loads, a zigzag past two barriers, the hardest cargo run.
+  // A bay, identical loads, a zigzag past two barriers, the hardest cargo run.
   // (A replay is played open loop: over a long run into a narrow gate or a trailer's bay
   // the small drift of a late throttle adds up to more than their play; the autopilot
   // itself, steering by what it sees, wins those.)
-  for (const int n : {2, 4, 14, 20}) {
+  for (const int n : {2, 6, 14, 20}) {
     SCOPED_TRACE(n);
     const std::string late = edited(readReplay(n), kThrottleFinger, 1);
     ASSERT_NE(late, readReplay(n));
