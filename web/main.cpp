@@ -1,6 +1,7 @@
 // The browser's `zepholt`: the page passes its query as arguments (--scene NAME,
-// --platform NAME, --screen WxH, --seed N, --prefs FILE, --input FILE, --frames N, --fixed);
-// the game then plays in the page's canvas.
+// --platform NAME, --screen WxH, --seed N, --prefs FILE, --bindings FILE, --input FILE,
+// --frames N, --fixed, --promotion-server URL, --probe-address URL); the game then plays in
+// the page's canvas.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
       o.seed = std::strtoll(value.c_str(), nullptr, 10);
     } else if (flag == "--prefs") {
       o.prefsPath = value;
+    } else if (flag == "--bindings") {
+      wo.bindingsPath = value;
+    } else if (flag == "--promotion-server") {
+      wo.promotionServer = value;
+    } else if (flag == "--probe-address") {
+      wo.probeAddress = value;
     } else if (flag == "--input") {
       o.inputPath = value;
     } else if (flag == "--frames") {

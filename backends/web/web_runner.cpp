@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <tuple>
 
 #include "backends/runner/input_probe.h"
 #include "backends/runner/input_script.h"
@@ -42,6 +43,8 @@ struct Run {
   std::unique_ptr<App> app;
   std::unique_ptr<sdl::EventTranslator> events;
   std::unique_ptr<sdl::Bindings> bindings;
+  std::string defaultBindings, playerBindings;  // the files the bindings come from
+  std::string bindingReport;                    // what was wrong with them, when last read
   sdl::HeldInputs held;
   FrameInput input;
   // A measuring page's input script: it alone is the input, one script frame per game frame.
@@ -113,6 +116,16 @@ void toCanvasPixels(SDL_Event& e, sdl::Window& window) {
     scale(e.button.x, sx);
     scale(e.button.y, sy);
   }
+}
+
+// The default key and pad bindings, then the player's own; what was wrong with them is
+// said in the log (and kept for the page).
+void loadBindings(Run& run) {
+  run.bindingReport.clear();
+  run.bindings = std::make_unique<sdl::Bindings>(
+      sdl::Bindings::load(run.defaultBindings, run.playerBindings, run.bindingReport));
+  if (!run.bindingReport.empty())
+    run.app->log().write(run.bindingReport.substr(0, run.bindingReport.size() - 1));
 }
 
 void frame(void* arg) {
@@ -194,14 +207,26 @@ int startWeb(const WebOptions& wo, std::ostream& err) {
   App& app = *run->app;
   app.setBackend(*run->backend);
   app.system<Web>().client().setLoopbackOnly(false);  // a player's page reaches the web
+  WebSettings& web = app.device().webSettings();
+  for (const auto& [given, setting, flag] :
+       {std::tuple{&wo.promotionServer, &web.promotionServer, "promotion"},
+        std::tuple{&wo.probeAddress, &web.probeAddress, "probe"}}) {
+    if (given->empty()) continue;
+    if (!isLoopbackUrl(*given)) {
+      err << "zepholt: " << flag << ": only a loopback address (localhost, 127.x.x.x, [::1]) "
+          << "may stand in for the game's own\n";
+      return 2;
+    }
+    *setting = *given;
+  }
   if (!run->backend->silentBecause().empty())
     app.log().write("sound: " + run->backend->silentBecause() + "; the game plays silent");
   applyStartOptions(app, o);
 
-  std::string bindingReport;
-  run->bindings = std::make_unique<sdl::Bindings>(
-      sdl::Bindings::load(contentDir + "/bindings/default.bindings", "", bindingReport));
-  if (!bindingReport.empty()) err << bindingReport;
+  run->defaultBindings = contentDir + "/bindings/default.bindings";
+  run->playerBindings = wo.bindingsPath;
+  loadBindings(*run);
+  if (!run->bindingReport.empty()) err << run->bindingReport;
 
   (void)InputProbe::staticType();
   registerContentScenes(app, contentDir);
@@ -259,6 +284,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zepholt_choose_tilt(int on, int degrees) {
     gRun->tiltFullTurn = tiltDegrees(degrees);
     prefs.setInt(kTiltSensitivityPref, gRun->tiltFullTurn);
   }
+}
+
+// Reads the key bindings again (after the page wrote the player's file): empty when they
+// were good, else what was wrong (the defaults then stay).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zepholt_load_bindings() {
+  using zep::web::gRun;
+  if (!gRun || !gRun->app) return "";
+  zep::web::loadBindings(*gRun);
+  return gRun->bindingReport.c_str();
 }
 
 // The runner's report of the running page, as JSON text (window.zepholtReport() parses it).

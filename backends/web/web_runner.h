@@ -9,6 +9,10 @@
 // the fixed frame time, one script frame per browser frame, for its frames (or run.frames),
 // after which the last picture stays. zepholt_report(), exported to the page, is the
 // runner's report of the App at any time, as JSON text.
+//
+// Key bindings: the shipped defaults, replaced whole by the player's own file (bindingsPath,
+// which the page keeps in the browser's persistent storage) when it is there and good.
+// zepholt_load_bindings(), exported, reads them again while the game runs.
 #pragma once
 
 #include <iosfwd>
@@ -21,6 +25,11 @@ struct WebOptions {
   RunOptions run;
   // Every frame takes run.dt however long the browser's frame was (as a script always does).
   bool fixedFrameTime = false;
+  // The promotion feed's server and the connectivity probe's address in place of the
+  // build's, for tests and trials against a server of one's own; loopback addresses only,
+  // so that a link to the page cannot point a player's game at another site's promotions.
+  std::string promotionServer, probeAddress;
+  std::string bindingsPath;  // the player's own key bindings file; empty: none
 };
 
 int startWeb(const WebOptions& options, std::ostream& err);

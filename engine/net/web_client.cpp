@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/image_file.h"
-
 namespace zep {
 namespace {
 
@@ -61,7 +59,7 @@ struct Transfer {
 
 // Scheme, host and port of a URL (the port filled in from the scheme); false when it does
 // not parse.
-bool originOf(const std::string& url, std::string& scheme, std::string& host, std::string& port) {
+bool originOf(const std::string& url, UrlOrigin& origin) {
   const UrlHandle u(curl_url());
   if (!u) return false;
   bool ok = curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
@@ -76,9 +74,9 @@ bool originOf(const std::string& url, std::string& scheme, std::string& host, st
       ok = false;
     }
   };
-  part(CURLUPART_SCHEME, 0, scheme);
-  part(CURLUPART_HOST, 0, host);
-  part(CURLUPART_PORT, CURLU_DEFAULT_PORT, port);
+  part(CURLUPART_SCHEME, 0, origin.scheme);
+  part(CURLUPART_HOST, 0, origin.host);
+  part(CURLUPART_PORT, CURLU_DEFAULT_PORT, origin.port);
   return ok;
 }
 
@@ -90,12 +88,8 @@ void initCurlOnce() {
 }  // namespace
 
 bool redirectAllowed(const std::string& from, const std::string& to) {
-  std::string fs, fh, fp, ts, th, tp;
-  if (!originOf(from, fs, fh, fp) || !originOf(to, ts, th, tp)) return false;
-  if (ts != "http" && ts != "https") return false;
-  if (fs == "https" && ts != "https") return false;  // never from a secure link to a plain one
-  // The same host; the port may only change with an upgrade from http to https.
-  return th == fh && (tp == fp || (fs == "http" && ts == "https"));
+  UrlOrigin f, t;
+  return originOf(from, f) && originOf(to, t) && redirectAllowed(f, t);
 }
 
 WebClient::WebClient() {
@@ -201,28 +195,9 @@ void WebClient::run() {
       r.body_.clear();
     } else if (r.status_ < 200 || r.status_ >= 300) {
       r.error_ = "HTTP/1.1 " + std::to_string(r.status_);
-    } else if (r.kind_ == WebRequest::Kind::Fields) {
-      // Split here, off the frame, and only as far as the fields wanted: the rest of a
-      // body of commas is never looked at.
-      r.fields_.assign(1, std::string());
-      for (char c : r.body_) {
-        if (c != r.separator_) {
-          r.fields_.back() += c;
-        } else if (r.fields_.size() == r.maxFields_) {
-          break;
-        } else {
-          r.fields_.emplace_back();
-        }
-      }
-      r.body_.clear();
-    } else if (r.kind_ == WebRequest::Kind::Image) {
-      auto image = std::make_shared<Image>();
-      std::string why;
-      if (decodePicture(r.body_, *image, why))
-        r.image_ = std::move(image);
-      else
-        r.error_ = "Picture refused: " + why;
-      r.body_.clear();  // the pixels are what is wanted; the bytes may be megabytes
+    } else {
+      // Split or decoded here, on the worker, off the frame.
+      takeBody(r);
     }
     release(t);
   };

@@ -41,6 +41,7 @@ class WebRequest {
 
  private:
   friend class WebClient;
+  friend struct BrowserFetch;  // the browser's transport (web_client_fetch.cpp)
   enum class Kind { Text, Image, Probe, Fields };
   Kind kind_ = Kind::Text;
   std::string url_;
@@ -79,6 +80,10 @@ class WebClient {
  private:
   std::shared_ptr<WebRequest> start(WebRequest::Kind kind, std::string url, const WebLimits& limits,
                                     const std::function<void(WebRequest&)>& setUp = {});
+  friend struct BrowserFetch;
+  // A 2xx answer's body, in the request, made what the request asked for: kept as text,
+  // split into fields, or decoded as a picture (and the bytes let go of). Either transport.
+  static void takeBody(WebRequest& r);
   void run();
   static size_t onBody(char* data, size_t size, size_t count, void* user);
 
@@ -95,7 +100,15 @@ class WebClient {
 
 // Whether a redirect from one address to another may be followed: the same host (and
 // port, unless it is an upgrade from http to https), http or https, never https to http.
+// False when either does not parse. Each transport parses addresses its own way (libcurl's
+// parser; in a browser, the browser's own forms of them); the rule is the same.
 bool redirectAllowed(const std::string& from, const std::string& to);
+
+// An address's scheme, host and port (the port filled in from the scheme), lower case.
+struct UrlOrigin {
+  std::string scheme, host, port;
+};
+bool redirectAllowed(const UrlOrigin& from, const UrlOrigin& to);
 
 // Whether a URL names a loopback host (localhost, 127.x.x.x, [::1]).
 bool isLoopbackUrl(const std::string& url);

@@ -244,6 +244,38 @@ class BrowserTest(unittest.TestCase):
         moved = [a - b for a, b in zip(find(g.report(), "Truck")["position"], start)]
         self.assertGreater(sum(d * d for d in moved) ** 0.5, 1.0, "the truck moved %s" % moved)
 
+    def test_players_own_bindings_are_kept_in_the_browser_and_replace_the_shipped_ones(self):
+        g = self.game(800, 480, phone=False)
+        g.open("scene=level_1")
+        g.wait_frames(10)
+        arrow_up = ("ArrowUp", "ArrowUp", 38)
+        j = ("j", "KeyJ", 74)
+
+        def drives(key):
+            start = find(g.report(), "Truck")["position"]
+            g.key("keyDown", *key)
+            g.wait_frames(45)
+            g.key("keyUp", *key)
+            g.wait_frames(45)  # the truck rolls to a stop before the next try
+            moved = [a - b for a, b in zip(find(g.report(), "Truck")["position"], start)]
+            return sum(d * d for d in moved) ** 0.5 > 0.5
+
+        # The player's file drives with J alone: the shipped arrow key is gone with it.
+        self.assertEqual(g.page.evaluate("zepholtUseBindings('hold key:j @Controls/Gas\\n')"), "")
+        self.assertFalse(drives(arrow_up))
+        self.assertTrue(drives(j))
+        # A reload reads the same file from the browser's storage.
+        g.page.wait_for("zepholtState.syncs > 0 && !zepholtState.syncing", 30, "the store's copy")
+        g.open("scene=level_1")
+        g.wait_frames(10)
+        self.assertTrue(drives(j))
+        # A file with a fault is said, line and all, and the shipped bindings come back.
+        wrong = g.page.evaluate("zepholtUseBindings('hold key:j @Controls/Gas\\nhold key:nokey @X\\n')")
+        self.assertIn("/prefs/bindings: line 2", wrong)
+        self.assertIn("the default bindings stay", wrong)
+        self.assertIn(wrong.strip(), g.report()["log"])
+        self.assertTrue(drives(arrow_up))
+
     def test_tilt_turns_the_wheel_once_chosen_and_the_choice_is_kept(self):
         g = self.game(800, 480)
         g.page.call("Emulation.setDeviceMetricsOverride", width=800, height=480,
