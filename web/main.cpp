@@ -2,6 +2,8 @@
 // --platform NAME, --screen WxH, --seed N, --prefs FILE, --bindings FILE, --input FILE,
 // --frames N, --fixed, --promotion-server URL, --probe-address URL); the game then plays in
 // the page's canvas.
+#include <emscripten.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "backends/web/web_runner.h"
 #include "engine/app/app.h"
+#include "game/utilities/disable_system_ui.h"
 
 namespace {
 
@@ -19,6 +22,13 @@ std::vector<std::string> firstScreens(zep::App& app) {
 }
 
 }  // namespace
+
+// The page's first touch asks the browser for the whole screen; the game then asks for it
+// as on Android too, hiding the system bars through its Android bridge (a page that plays
+// another platform asks nothing). The browser's bridge only records the calls.
+extern "C" EMSCRIPTEN_KEEPALIVE void zepholt_full_screen() {
+  if (zep::App* app = zep::web::runningApp()) game::utilities::DisableSystemUI::DisableNavUI(*app);
+}
 
 int main(int argc, char** argv) {
   zep::web::WebOptions wo;

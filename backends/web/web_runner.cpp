@@ -18,6 +18,7 @@
 #include "backends/window/event_translator.h"
 #include "backends/window/sdl_backend.h"
 #include "engine/app/app.h"
+#include "engine/device/android_bridge.h"
 #include "engine/net/web.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene_io/scene_loader.h"
@@ -184,6 +185,8 @@ void frame(void* arg) {
 
 }  // namespace
 
+App* runningApp() { return gRun ? gRun->app.get() : nullptr; }
+
 int startWeb(const WebOptions& wo, std::ostream& err) {
   const RunOptions& o = wo.run;
   auto run = std::make_unique<Run>();
@@ -293,6 +296,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zepholt_load_bindings() {
   if (!gRun || !gRun->app) return "";
   zep::web::loadBindings(*gRun);
   return gRun->bindingReport.c_str();
+}
+
+// What the device's Android bridge has been asked so far, in order, as a JSON array of
+// texts ("static CLASS.FIELD", "#ID.METHOD()" …).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zepholt_android_calls() {
+  using zep::web::gRun;
+  static std::string text;
+  auto* bridge =
+      gRun && gRun->app
+          ? dynamic_cast<zep::RecordingAndroidBridge*>(&gRun->app->device().androidBridge())
+          : nullptr;
+  nlohmann::json calls = nlohmann::json::array();
+  if (bridge)
+    for (const auto& c : bridge->calls()) calls.push_back(c.what);
+  text = calls.dump();
+  return text.c_str();
 }
 
 // The runner's report of the running page, as JSON text (window.zepholtReport() parses it).

@@ -13,11 +13,18 @@
 // Key bindings: the shipped defaults, replaced whole by the player's own file (bindingsPath,
 // which the page keeps in the browser's persistent storage) when it is there and good.
 // zepholt_load_bindings(), exported, reads them again while the game runs.
+//
+// A browser has no Android: the device's bridge records what it is asked (posted tasks run
+// as they are posted, the page having no threads); zepholt_android_calls() lists it.
 #pragma once
 
 #include <iosfwd>
 
 #include "backends/runner/run_options.h"
+
+namespace zep {
+class App;
+}
 
 namespace zep::web {
 
@@ -33,5 +40,8 @@ struct WebOptions {
 };
 
 int startWeb(const WebOptions& options, std::ostream& err);
+
+// The running page's App, once startWeb has started the frames; null before.
+App* runningApp();
 
 }  // namespace zep::web

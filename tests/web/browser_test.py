@@ -276,6 +276,24 @@ class BrowserTest(unittest.TestCase):
         self.assertIn(wrong.strip(), g.report()["log"])
         self.assertTrue(drives(arrow_up))
 
+    def test_first_touch_hides_androids_system_bars_through_the_thread_less_bridge(self):
+        hidden = ["static com.zepholt.engine.PlayerActivity.currentActivity", "#1.getWindow()",
+                  "#2.getDecorView()", "#1.runOnUiThread", "#3.setSystemUiVisibility(5894)"]
+        for platform, asked in [("android", hidden), ("ios", [])]:
+            g = self.game(800, 480, profile=platform)
+            g.open("scene=runner_fixture&platform=" + platform)
+            self.assertEqual(g.page.evaluate("zepholtAndroidCalls()"), [])
+            g.tap(100, 100)
+            g.tap(120, 100)  # only the first touch asks
+            # The task posted to the UI thread ran as it was posted: the page has no threads.
+            self.assertEqual(g.page.evaluate("zepholtAndroidCalls()"), asked, platform)
+            g.wait_frames(3)
+            g.check_running()
+            log = g.report()["log"]
+            self.assertEqual([l for l in log if not l.startswith("Probe: ")], [], platform)
+            g.close()
+            self.games.remove(g)
+
     def test_tilt_turns_the_wheel_once_chosen_and_the_choice_is_kept(self):
         g = self.game(800, 480)
         g.page.call("Emulation.setDeviceMetricsOverride", width=800, height=480,
