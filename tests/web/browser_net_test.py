@@ -1,8 +1,9 @@
 """The browser build's web requests held to the game's limits, against a loopback server of
-our own that answers each way a web server can go wrong: a redirect to another server or
-to another scheme, an answer that never comes or stops half way, a body past the cap with
-and without its length said first. Each is the game's own failure (the promotion's
-picture not shown, the probe's offline screen); the game plays on.
+our own that answers each way a web server can go wrong: a redirect to another server, to
+another name for the same one or to another scheme, an answer that never comes or stops
+half way, a body past the cap with and without its length said first, a redirected probe.
+Each is the game's own failure (the promotion's picture not shown, the probe's offline
+screen); the game plays on. A picture moved on the same server still shows.
 
     python3 tests/web/browser_net_test.py --page build/web --content content [unittest options]
 """
@@ -71,6 +72,11 @@ class Answers:
         if case == "shown":
             h.head(200, len(self.picture), **{"Content-Type": "image/png"})
             h.wfile.write(self.picture)
+        elif case == "moved":  # the same server: followed
+            h.head(302, 0, Location="/shown/pic.png")
+        elif case == "by-name":  # the same server by another name: another host
+            h.head(302, 0, Location=self.url("shown").replace("127.0.0.1", "localhost") +
+                   "/pic.png")
         elif case == "elsewhere":  # the same host, another port: another server
             h.head(302, 0, Location=self.elsewhere + "/pic.png")
         elif case == "scheme":
@@ -137,10 +143,13 @@ class BrowserNetTest(unittest.TestCase):
         self.g.check_running()
 
     def test_refused_answers_show_nothing_and_the_game_plays_on(self):
-        texture, lines = self.promotion("shown")
-        self.assertEqual(texture, self.answers.url("shown") + "/pic.png")
-        self.assertEqual(lines, [])
+        for case in ["shown", "moved"]:
+            texture, lines = self.promotion(case)
+            self.assertEqual(texture, self.answers.url(case) + "/pic.png", case)
+            self.assertEqual(lines, [], case)
+        by_name = self.answers.url("shown").replace("127.0.0.1", "localhost") + "/pic.png"
         for case, why in [
+                ("by-name", "Redirect refused (another host, or https to http): " + by_name),
                 ("elsewhere", "Redirect refused (another host, or https to http): " +
                  self.other.url("shown") + "/pic.png"),
                 # The browser follows no redirect to another scheme, and says no more.
@@ -152,6 +161,14 @@ class BrowserNetTest(unittest.TestCase):
             start = time.monotonic()
             self.assert_refused(case, why)
             self.assertLess(time.monotonic() - start, 8, case)
+        # The connectivity probe: an answer is a connection (the promotion screen shows its
+        # picture); a redirect is none, as a probe follows no redirect.
+        self.g.open("scene=reklamsayfasi&probe=" + self.answers.url("shown") + "/pic.png")
+        self.g.page.wait_for("zepholtReport().objects.find(o => o.path == 'Picture').active",
+                             15, "the promotion screen online")
+        self.g.open("scene=reklamsayfasi&probe=" + self.answers.url("moved") + "/pic.png")
+        self.g.wait_scene("anasayfaa", 15)
+        self.assertIn("ortala: offline (Redirect not followed by a probe)", self.g.report()["log"])
 
     def test_answers_that_stall_time_out(self):
         start = time.monotonic()
