@@ -260,6 +260,36 @@ TEST(LightPixels, ABoxShadowsTheGroundUnderItFromTheLight) {
   EXPECT_TRUE(near(f.at(under.x, under.y), lit, 3));
 }
 
+// A thick ground box sunk below the lowest ground (its top is the ground the level stands
+// on) shadows what lies lower beyond its side, as any box does, and nothing on its own top.
+TEST(LightPixels, AGroundBoxShadowsTheLowerGroundBesideItAndNotItsOwnTop) {
+  REQUIRE_DISPLAY();
+  RenderFixture f(200, 200);
+  f.renderer->light().towardsLight = {-1, 0.5f, 0};  // low, from -x: shadows fall towards +x
+  auto& lower = f.app().createObject("LowerGround");
+  lower.addComponent<zep::MeshRenderer>().mesh = "plane";
+  lower.transform().setPosition({0, -0.5f, 0});
+  lower.transform().setLocalScale({3, 1, 3});
+  auto& box = f.app().createObject("GroundBox");
+  box.addComponent<zep::MeshRenderer>();
+  box.transform().setPosition({0, -0.5f, 0});
+  box.transform().setLocalScale({4, 1, 4});  // top at 0, bottom at -1, x from -2 to 2
+  auto& eye = f.app().createObject("Eye");
+  auto& camera = eye.addComponent<zep::Camera>();
+  eye.transform().setPosition({2, 8, -6});
+  eye.transform().lookAt({2, 0, 0});
+  const auto at = [&](glm::vec3 p) {
+    const glm::vec2 s = glm::vec2(camera.worldToScreenPoint(p, 200, 200));
+    return f.at(s.x, s.y);
+  };
+  f.frames(1);
+  // The edge at x = 2 shadows the lower ground out to x = 3.
+  const Rgb shaded = at({2.5f, -0.5f, 0}), beyond = at({4, -0.5f, 0}), top = at({1, 0, 0});
+  EXPECT_GT(beyond.g, 200) << "the lower ground further out is lit";
+  EXPECT_LT(shaded.g + 40, beyond.g) << "beside " << shaded.g << ", further out " << beyond.g;
+  EXPECT_TRUE(near(top, beyond, 3)) << "the box's own top is lit";
+}
+
 // Cameras draw lowest depth first and each clears its viewport, so one wholly drawn over by
 // a later camera is skipped: a scene of many cameras costs only the ones that show.
 TEST(CameraPixels, ACameraWhollyDrawnOverIsSkippedAndTheOneOnTopShows) {

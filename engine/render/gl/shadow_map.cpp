@@ -33,6 +33,33 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
+// The unit cube's four upright faces, without its top and bottom (see render).
+MeshData cubeSides() {
+  MeshData m;
+  for (int i = 0; i < 8; ++i)
+    m.vertices.push_back({{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f},
+                          {0, 1, 0},
+                          {0, 0}});
+  // Corners round the box at the bottom (b) and top (t): -x-z, +x-z, +x+z, -x+z.
+  const std::uint32_t b[4] = {0, 1, 5, 4}, t[4] = {2, 3, 7, 6};
+  for (int f = 0; f < 4; ++f) {
+    const int g = (f + 1) % 4;
+    m.indices.insert(m.indices.end(), {b[f], b[g], t[g], b[f], t[g], t[f]});
+  }
+  return m;
+}
+
+bool groundPiece(glm::vec3 low, glm::vec3 high) {
+  return high.y - low.y <= kFlat && high.x - low.x >= kGroundWidth && high.z - low.z >= kGroundWidth;
+}
+
+// Whether the model keeps its mesh's up axis pointing up (turned about the vertical only).
+bool upright(const glm::mat4& model) {
+  const glm::vec3 up = glm::vec3(model[1]), x = glm::vec3(model[0]), z = glm::vec3(model[2]);
+  return up.y > 0 && std::abs(up.x) + std::abs(up.z) <= 1e-4f * up.y &&
+         std::abs(x.y) <= 1e-4f * glm::length(x) && std::abs(z.y) <= 1e-4f * glm::length(z);
+}
+
 // The box round a mesh drawn with `model`, in the space `toSpace` maps the world to.
 void boxIn(const glm::mat4& toSpace, const glm::mat4& model, const GpuMesh& m, glm::vec3& low,
            glm::vec3& high) {
@@ -67,7 +94,8 @@ const GpuMesh* meshOf(const MeshRenderer& r, MeshCache& meshes) {
 ShadowMap::ShadowMap(MeshCache& meshes, PassClock& clock)
     : meshes_(meshes),
       clock_(clock),
-      program_(std::make_unique<Program>(kDepthVertex, kDepthFragment)) {
+      program_(std::make_unique<Program>(kDepthVertex, kDepthFragment)),
+      sides_(upload(cubeSides())) {
   uModel_ = program_->uniform("uModel");
   uLightViewProj_ = program_->uniform("uLightViewProj");
   glGenTextures(1, &depth_);
@@ -106,6 +134,7 @@ ShadowMap::ShadowMap(MeshCache& meshes, PassClock& clock)
 }
 
 ShadowMap::~ShadowMap() {
+  release(sides_);
   glDeleteFramebuffers(1, &fbo_);
   glDeleteTextures(1, &depth_);
 }
@@ -159,19 +188,26 @@ glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, const glm
   boxes_.clear();
   receiversLow_ = glm::vec3(1e30f);
   receiversHigh_ = glm::vec3(-1e30f);
+  // The lowest ground near the view: nothing lower is seen.
+  float groundLow = 1e30f;
   for (const MeshRenderer* r : casters) {
     const GpuMesh* mesh = meshOf(*r, meshes_);
-    Box b{r, mesh, {}, {}, {}};
+    Box b{r, mesh, {}, {}, {}, false};
     if (mesh) {
       b.model = r->transform().localToWorld();
       boxIn(glm::mat4(1.0f), b.model, *mesh, b.low, b.high);
       if (glm::length(glm::clamp(eye, b.low, b.high) - eye) <= kReach) {
         receiversLow_ = glm::min(receiversLow_, b.low);
         receiversHigh_ = glm::max(receiversHigh_, b.high);
+        if (groundPiece(b.low, b.high)) groundLow = std::min(groundLow, b.high.y);
       }
     }
     boxes_.push_back(b);
   }
+  for (Box& b : boxes_)
+    b.sidesOnly = b.mesh == &meshes_.primitive(Primitive::Cube) && b.low.y < groundLow &&
+                  b.high.x - b.low.x >= kGroundWidth && b.high.z - b.low.z >= kGroundWidth &&
+                  upright(b.model);
   const glm::mat4 lightViewProj = fit(viewProj, eye, towardsLight);
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -193,15 +229,19 @@ glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, const glm
     // A ground piece (asphalt, a verge, a yard's paving, a ground plane) shadows only a
     // rim a few centimetres round itself, nearer the light than the depth bias lets show:
     // it would fill the map for nothing.
-    if (high.y - low.y <= kFlat && high.x - low.x >= kGroundWidth && high.z - low.z >= kGroundWidth)
-      continue;
+    if (groundPiece(low, high)) continue;
     boxIn(lightViewProj, b.model, *b.mesh, low, high);
     // Wholly outside the light's box on one side: it cannot touch the map.
     if (high.x < -1 || low.x > 1 || high.y < -1 || low.y > 1 || high.z < -1 || low.z > 1) continue;
-    const glm::mat4& model = b.model;
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glBindVertexArray(b.mesh->vao);
-    glDrawElements(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    // A wide upright box reaching below the lowest ground is drawn without its top and
+    // bottom: a ray from the light in through its top leaves through a side, which shadows
+    // what lies beyond just as well (only a rim nearer the side than the depth bias
+    // differs), or through the bottom, under the ground where nothing is seen. The level's
+    // ground box would otherwise fill most of the map.
+    const GpuMesh& mesh = b.sidesOnly ? sides_ : *b.mesh;
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(b.model));
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     clock_.countDraws(Pass::Shadow);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/mesh_cache.h"
 
 namespace zep {
 class MeshRenderer;
@@ -18,10 +19,8 @@ class MeshRenderer;
 
 namespace zep::gl {
 
-class MeshCache;
 class PassClock;
 class Program;
-struct GpuMesh;
 
 class ShadowMap {
  public:
@@ -46,6 +45,7 @@ class ShadowMap {
     const GpuMesh* mesh;
     glm::mat4 model;
     glm::vec3 low, high;  // in the world
+    bool sidesOnly;       // drawn as its upright faces alone
   };
   // The light's box: round what the view sees of the receivers, texel-aligned.
   glm::mat4 fit(const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 towardsLight);
@@ -53,6 +53,7 @@ class ShadowMap {
   MeshCache& meshes_;
   PassClock& clock_;
   std::unique_ptr<Program> program_;
+  GpuMesh sides_;  // a unit cube's upright faces
   GLuint fbo_ = 0, depth_ = 0;
   GLint uModel_ = -1, uLightViewProj_ = -1;
   std::vector<Box> boxes_;  // kept with its capacity
