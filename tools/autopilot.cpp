@@ -15,6 +15,7 @@
 #include "engine/physics/wheel_contact.h"
 #include "engine/ui/ui_image.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/driving/steering_wheel_rules.h"
 #include "game/levelflow/level_manager.h"
 
 namespace zep {
@@ -56,10 +57,15 @@ glm::vec2 centreOf(const UiImage* image, int w, int h) { return image->screenRec
 
 }  // namespace
 
-Autopilot::Autopilot(App& app, DriverHands hands) : app_(app), hands_(hands) {}
+Autopilot::Autopilot(App& app, DriverHands hands)
+    : app_(app),
+      hands_(hands),
+      handTurns_(static_cast<size_t>(std::max(hands.lateFrames, 0))),
+      feet_(handTurns_.empty() ? 0 : handTurns_.size() + 1) {}
 
 HumanDriver::HumanDriver(App& app)
-    : pilot_(app, DriverHands{HumanDriver::kReactionFrames, 60.0f, 0.75f, 0.5f, 0.5f}),
+    : pilot_(app, DriverHands{HumanDriver::kReactionFrames, 60.0f, 0.75f, 0.5f, 0.5f,
+                              HumanDriver::kReactionFrames}),
       late_(kReactionFrames) {}
 
 void HumanDriver::fill(int frame, FrameInput& out) {
@@ -176,6 +182,8 @@ void Autopilot::steerRound(size_t from) {
 void Autopilot::fill(int frame, FrameInput& out) {
   if (frame == 0 || app_.scenesLoaded().size() != scenesSeen_) bind();
   pad_.beginFrame();
+  turnedNow_ = 0;
+  drove_ = false;
   if (course_.car && course_.goal != AutopilotCourse::Goal::None && !done_) {
     if (game::levelflow::LevelManager::gameEnded) {
       pad_.releaseAll();
@@ -187,6 +195,24 @@ void Autopilot::fill(int frame, FrameInput& out) {
     done_ = true;
   }
   pad_.write(out.touches);
+  if (!handTurns_.empty()) {
+    // The oldest pedal in the ring is the one the truck has just been answering: what the
+    // speed did meanwhile is what that pedal does.
+    unsigned char& foot = feet_[footAt_];
+    if (drove_) pedalAccel_[foot] += 0.1f * (stepAccel_ - pedalAccel_[foot]);
+    foot = pad_.isDown(kBrakeFinger) ? 2 : pad_.isDown(kThrottleFinger) ? 1 : 0;
+    footAt_ = (footAt_ + 1) % feet_.size();
+    inFlight_ += turnedNow_ - handTurns_[handAt_];
+    handTurns_[handAt_] = turnedNow_;
+    handAt_ = (handAt_ + 1) % handTurns_.size();
+  }
+}
+
+float Autopilot::speedSoon(float speed) const {
+  if (feet_.empty()) return speed;
+  float v = speed - pedalAccel_[feet_[footAt_]] * lastDt_;  // that one has told already
+  for (const unsigned char foot : feet_) v += pedalAccel_[foot] * lastDt_;
+  return v;
 }
 
 void useAutopilot(RunOptions& o) {
@@ -227,13 +253,16 @@ void Autopilot::drive(const FrameInput& in) {
        course_.throttle->screenRect(in.screenWidth, in.screenHeight).width <= 0))
     return;
   const float dt = std::max(in.deltaTime, 1e-4f);
+  lastDt_ = dt;
   screenWidth_ = in.screenWidth;
   screenHeight_ = in.screenHeight;
   const Drivetrain* drive = car.drivetrain.tryGet();
   // Speed and acceleration the way the vehicle is meant to go: backwards on the hitch leg.
   const bool backing = leg_ == Leg::Hitch || leg_ == Leg::BackIn;
   const float speed = (drive ? drive->bodySpeed() : 0.0f) * (backing ? -1.0f : 1.0f);
-  accel_ = 0.7f * accel_ + 0.3f * (speed - lastSpeed_) / dt;
+  stepAccel_ = (speed - lastSpeed_) / dt;
+  drove_ = true;
+  accel_ = 0.7f * accel_ + 0.3f * stepAccel_;
   lastSpeed_ = speed;
   if (backing) {
     backUp(speed, dt, in.screenHeight);
@@ -475,17 +504,26 @@ float Autopilot::obstacleSpeed(float speed) {
 }
 
 void Autopilot::pedals(float speed, float target, float dt) {
-  (void)dt;
   const int w = screenWidth_, h = screenHeight_;
   const float limit = accelLimit();
-  const float want = target - speed;
+  const float want = target - speedSoon(speed);
   const bool throttleDown = pad_.isDown(kThrottleFinger);
   const bool brakeDown = pad_.isDown(kBrakeFinger);
+  // A press no shorter than the feet allow changes the speed by this much: a foot that
+  // cannot dab the pedal waits until the speed is off by half of it, so that a press
+  // lands the speed about the target rather than past it (and past it, the other pedal).
+  float gasFrom = 0.3f, brakeFrom = 0.4f;
+  if (!feet_.empty()) {
+    const float press = static_cast<float>(hands_.minPedalFrames) * dt;
+    gasFrom = std::max(gasFrom, std::min(0.5f * std::max(pedalAccel_[1], 0.0f) * press,
+                                         0.5f * target));
+    brakeFrom = std::max(brakeFrom, 0.5f * std::max(-pedalAccel_[2], 0.0f) * press);
+  }
 
-  bool throttle =
-      throttleDown ? (want > 0.05f && accel_ < limit) : (want > 0.3f && accel_ < limit * 0.7f);
-  bool brake =
-      brakeDown ? (want < -0.05f && -accel_ < limit) : (want < -0.4f && -accel_ < limit * 0.7f);
+  bool throttle = throttleDown ? (want > 0.05f && accel_ < limit)
+                               : (want > gasFrom && accel_ < limit * 0.7f);
+  bool brake = brakeDown ? (want < -0.05f && -accel_ < limit)
+                         : (want < -brakeFrom && -accel_ < limit * 0.7f);
   const bool atRest = target <= 0.0f && std::abs(speed) < 0.3f;
   if (target <= 0.0f && speed > 0.05f && -accel_ < limit) brake = true;
   if (atRest) {
@@ -545,15 +583,21 @@ void Autopilot::shift(bool pulling) {
            std::abs(drive->gearbox.overallRatio(g));
   };
   const float top = drive->maxRpm();
+  // A person whose gas pedal cannot be dabbed keeps loads on the bed by pulling in as high
+  // a gear as the engine turns well in: it shifts up as soon as the next gear keeps the
+  // engine a third of the way up its range, and down only near the bottom.
+  const bool gentle = !feet_.empty() && course_.cargoFriction >= 0;
+  const bool up = gear < drive->lastGear() &&
+                  (gentle ? roadRpm(gear + 1) > 0.33f * top : roadRpm(gear) > 0.85f * top);
   UiImage* button = nullptr;
   if (wantReverse_) {
     if (gear >= drive->neutralGear() && std::abs(drive->bodySpeed()) < 0.3f)
       button = course_.gearDown.tryGet();
   } else if (gear < first)
     button = course_.gearUp.tryGet();
-  else if (pulling && gear < drive->lastGear() && roadRpm(gear) > 0.85f * top)
+  else if (pulling && up)
     button = course_.gearUp.tryGet();
-  else if (gear > first && roadRpm(gear) < 0.4f * top)
+  else if (gear > first && roadRpm(gear) < (gentle ? 0.29f : 0.4f) * top)
     button = course_.gearDown.tryGet();
   if (!button) return;
   pad_.press(kGearFinger, centreOf(button, w, h));
@@ -578,10 +622,17 @@ void Autopilot::steerTo(float wheelAngle, int screenHeight) {
   // how far that got (a step across the top or the bottom of the wheel counts short).
   if (hands_.wheelStep > 0)
     wheelAngle = std::round(wheelAngle / hands_.wheelStep) * hands_.wheelStep;
-  const float error = std::clamp(wheelAngle, -kWheelLimit, kWheelLimit) - course_.wheelAngleNow();
+  const float now = std::clamp(course_.wheelAngleNow() + inFlight_, -kWheelLimit, kWheelLimit);
+  const float error = std::clamp(wheelAngle, -kWheelLimit, kWheelLimit) - now;
   if (std::abs(error) < 1.0f) return;
+  const glm::vec2 from = at();
   fingerAngle_ += std::clamp(error, -kWheelTurnRate, kWheelTurnRate);
   pad_.moveTo(kWheelFinger, at());
+  // What that move turns the wheel by, by the wheel's own rule (a step across its top or
+  // bottom counts short), for the hand's sense of where the wheel now is.
+  const float before = game::driving::wheel::bearing(from, centre);
+  const float after = game::driving::wheel::bearing(at(), centre);
+  turnedNow_ += at().x <= centre.x ? after - before : before - after;
 }
 
 void Autopilot::trackCargo() {

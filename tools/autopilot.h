@@ -42,6 +42,12 @@ struct DriverHands {
   float pace = 1;          // share of the autopilot's speeds it drives at
   float push = 1;          // share of the autopilot's acceleration and braking it plans on
   float room = 0.5f;       // metres it leaves between its side and an obstacle it passes
+  // Frames its touches take to reach the controls (a person's reaction). It still knows
+  // what its own hands and feet are doing: it steers from the wheel's angle as shown plus
+  // the turns of its hand still on their way, and works the pedals by the speed the truck
+  // will have once the presses on their way have told (what each pedal does to the speed
+  // it learns as it drives).
+  int lateFrames = 0;
 };
 
 class Autopilot : public InputSource {
@@ -91,6 +97,20 @@ class Autopilot : public InputSource {
   int endedFrames_ = 0;
   float lastSpeed_ = 0, accel_ = 0;
   float fingerAngle_ = 100;  // degrees counter-clockwise from +x round the wheel's centre
+  // The wheel turns its hand made in the last hands_.lateFrames frames (a ring), their sum,
+  // and this frame's.
+  std::vector<float> handTurns_;
+  size_t handAt_ = 0;
+  float inFlight_ = 0, turnedNow_ = 0;
+  // The pedal each of those frames and the one before had down (0 none, 1 gas, 2 brake;
+  // a ring, the oldest at footAt_: the one the truck answered last frame), and the
+  // acceleration each pedal has been seen to give.
+  std::vector<unsigned char> feet_;
+  size_t footAt_ = 0;
+  float pedalAccel_[3] = {-1.0f, 3.0f, -6.0f};
+  float lastDt_ = 1.0f / 60.0f, stepAccel_ = 0;
+  bool drove_ = false;  // drive() measured the speed this frame
+  float speedSoon(float speed) const;
   int gearTapFrames_ = 0;
   int throttleHeld_ = 0, sinceThrottle_ = 1000,
       sinceBrake_ = 1000;  // frames    // frames until the next gear tap is allowed
@@ -115,7 +135,10 @@ void useAutopilot(RunOptions& options);
 // reactions. It steers in coarse steps of the wheel (60 degrees), keeps a pedal down at
 // least 0.3 s, and everything it does reaches the controls 0.3 s after it saw what made it
 // do so: its touches are the autopilot's, played 18 frames (at 60 frames a second) late.
-// The star thresholds of the levels are set from its times.
+// As a person does, it knows where it has put its own hand and feet before it sees the
+// truck answer (DriverHands::lateFrames), and with loads on the bed it drives in a high
+// gear, where the gas pulls gently. The star thresholds of the levels are set from its
+// times.
 class HumanDriver : public InputSource {
  public:
   static constexpr int kReactionFrames = 18;
