@@ -290,6 +290,46 @@ TEST(LightPixels, AGroundBoxShadowsTheLowerGroundBesideItAndNotItsOwnTop) {
   EXPECT_TRUE(near(top, beyond, 3)) << "the box's own top is lit";
 }
 
+// Opaque closed shapes leave out their faces turned away from the view. A red box with a
+// green ball inside it: from outside only the box shows (whichever way its transform turns
+// it); from inside, or with the near plane cutting into it, its inner walls show.
+TEST(ClosedMeshPixels, TheFacesTurnedAwayAreLeftOutOnlyWhereTheyCannotShow) {
+  REQUIRE_DISPLAY();
+  struct Case {
+    const char* name;
+    glm::vec3 boxScale, eye, target;
+    Rgb centre;        // at the picture's centre
+    glm::vec2 onWall;  // a point off centre that shows the box
+  };
+  const Rgb red{255, 0, 0}, green{0, 255, 0};
+  const Case cases[] = {
+      {"outside", {4, 4, 4}, {3, 5, -9}, {0, 0, 0}, red, {92, 70}},
+      {"outside, mirrored", {-4, 4, 4}, {3, 5, -9}, {0, 0, 0}, red, {92, 70}},
+      {"outside, turned inside out", {-4, -4, -4}, {3, 5, -9}, {0, 0, 0}, red, {92, 70}},
+      {"inside, looking at a wall", {4, 4, 4}, {0, 0, -1.5f}, {0, 0, -5}, red, {20, 15}},
+      {"near plane cutting the wall", {4, 4, 4}, {0, 0, -2.1f}, {0, 0, 0}, green, {20, 15}},
+  };
+  for (const Case& c : cases) {
+    RenderFixture f(160, 120);
+    flatLight(f);
+    f.renderer->light().shadows = false;
+    auto& box = f.app().createObject("Box");
+    box.addComponent<zep::MeshRenderer>().material().color = {1, 0, 0, 1};
+    box.transform().setLocalScale(c.boxScale);
+    auto& ball = f.app().createObject("Ball");
+    auto& ballMesh = ball.addComponent<zep::MeshRenderer>();
+    ballMesh.mesh = "sphere";
+    ballMesh.material().color = {0, 1, 0, 1};
+    auto& eye = f.app().createObject("Eye");
+    eye.addComponent<zep::Camera>();
+    eye.transform().setPosition(c.eye);
+    eye.transform().lookAt(c.target);
+    f.frames(1);
+    EXPECT_TRUE(near(f.at(80, 60), c.centre, 3)) << c.name;
+    EXPECT_TRUE(near(f.at(c.onWall.x, c.onWall.y), red, 3)) << c.name;
+  }
+}
+
 // Cameras draw lowest depth first and each clears its viewport, so one wholly drawn over by
 // a later camera is skipped: a scene of many cameras costs only the ones that show.
 TEST(CameraPixels, ACameraWhollyDrawnOverIsSkippedAndTheOneOnTopShows) {

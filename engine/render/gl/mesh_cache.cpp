@@ -10,6 +10,7 @@ namespace zep::gl {
 GpuMesh upload(const MeshData& data) {
   GpuMesh m;
   m.indexCount = static_cast<GLsizei>(data.indices.size());
+  m.closed = data.closed;
   if (!data.vertices.empty()) m.low = m.high = data.vertices.front().position;
   for (const MeshVertex& v : data.vertices) {
     m.low = glm::min(m.low, v.position);

@@ -19,6 +19,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
   glm::vec3 low{0, 0, 0}, high{0, 0, 0};  // the box around its vertices, in its own space
+  bool closed = false;                     // MeshData::closed: its faces turned away may be culled
 };
 
 class MeshCache {

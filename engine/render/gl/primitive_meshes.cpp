@@ -12,13 +12,19 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kSegments = 24;  // around a round shape
 constexpr int kRings = 12;     // from pole to pole of a sphere
 
-void addQuad(MeshData& m, glm::vec3 centre, glm::vec3 u, glm::vec3 v, glm::vec3 normal) {
+// A square face about `centre`; `flip` winds it the other way round (u x v against its
+// normal), keeping its texture's layout.
+void addQuad(MeshData& m, glm::vec3 centre, glm::vec3 u, glm::vec3 v, glm::vec3 normal,
+             bool flip = false) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
   m.vertices.push_back({centre - u - v, normal, {0, 0}});
   m.vertices.push_back({centre + u - v, normal, {1, 0}});
   m.vertices.push_back({centre + u + v, normal, {1, 1}});
   m.vertices.push_back({centre - u + v, normal, {0, 1}});
-  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  if (flip)
+    m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  else
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 MeshData cube() {
@@ -28,7 +34,7 @@ MeshData cube() {
     for (float s : {1.0f, -1.0f}) {
       const glm::vec3 n = axes[a] * s;
       const glm::vec3 u = axes[(a + 1) % 3] * 0.5f, v = axes[(a + 2) % 3] * 0.5f;
-      addQuad(m, n * 0.5f, u, v, n);
+      addQuad(m, n * 0.5f, u, v, n, s < 0);
     }
   return m;
 }
@@ -53,7 +59,7 @@ void lathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
   for (std::uint32_t r = 0; r + 1 < profile.size(); ++r)
     for (std::uint32_t s = 0; s < kSegments; ++s) {
       const std::uint32_t a = base + r * stride + s, b = a + stride;
-      m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+      m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
 }
 
@@ -68,7 +74,10 @@ void disc(MeshData& m, float y, float radius, float up) {
                           {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
   }
   for (std::uint32_t s = 0; s < kSegments; ++s)
-    m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+    if (up > 0)
+      m.indices.insert(m.indices.end(), {centre, centre + 2 + s, centre + 1 + s});
+    else
+      m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
 }
 
 // Half a sphere of `radius` about (0, centreY, 0): the top (dir +1) or the bottom (-1).
@@ -143,18 +152,20 @@ Primitive primitiveFromName(std::string_view name) {
 }
 
 MeshData primitiveMesh(Primitive p) {
+  MeshData m;
   switch (p) {
-    case Primitive::Cube: return cube();
-    case Primitive::Sphere: return sphere();
-    case Primitive::Capsule: return capsule();
-    case Primitive::Cylinder: return cylinder(1.0f, 0.5f);
+    case Primitive::Cube: m = cube(); break;
+    case Primitive::Sphere: m = sphere(); break;
+    case Primitive::Capsule: m = capsule(); break;
+    case Primitive::Cylinder: m = cylinder(1.0f, 0.5f); break;
+    case Primitive::Wheel: m = wheel(); break;
     case Primitive::Plane: return flat(5.0f);
-    case Primitive::Wheel: return wheel();
     case Primitive::Quad: return flat(0.5f);
     case Primitive::Terrain:
-    case Primitive::None: break;
+    case Primitive::None: return m;
   }
-  return {};
+  m.closed = true;
+  return m;
 }
 
 MeshData heightFieldMesh(int columns, int rows, float cellSize, const std::vector<float>& heights) {

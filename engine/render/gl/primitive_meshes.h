@@ -1,7 +1,8 @@
 // The geometry of the built-in meshes a MeshRenderer names, and of height-field terrain, as
 // plain vertex and index arrays (no GL here, so it is testable anywhere). Units are metres
 // in the object's own space, y up; normals are unit length, texture coordinates run 0..1
-// across a face (a plane's across its whole width).
+// across a face (a plane's across its whole width). The closed shapes' triangles wind
+// counter-clockwise seen from outside (about the outward normal, by the right-hand rule).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,9 @@ struct MeshVertex {
 struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;  // triangles
+  // A closed convex solid: seen from outside it, its faces turned away are always behind
+  // its faces turned to the viewer.
+  bool closed = false;
 };
 
 enum class Primitive { None, Cube, Sphere, Capsule, Cylinder, Plane, Wheel, Quad, Terrain };

@@ -3,6 +3,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vector_relational.hpp>
 #include <string>
 
 #include "engine/app/app.h"
@@ -121,6 +123,14 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glDisable(GL_SCISSOR_TEST);
 
   const glm::mat4 viewProj = view.projection * view.view;
+  const glm::mat4 toWorld = glm::inverse(viewProj);
+  nearLow_ = glm::vec3(1e30f);
+  nearHigh_ = glm::vec3(-1e30f);
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec4 p = toWorld * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, -1, 1);
+    nearLow_ = glm::min(nearLow_, glm::vec3(p) / p.w);
+    nearHigh_ = glm::max(nearHigh_, glm::vec3(p) / p.w);
+  }
   for (const Lit* lit : {&plain_, &textured_}) {
     lit->program->use();
     glUniformMatrix4fv(lit->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -144,9 +154,12 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
+  frontFace_ = 0;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (MeshRenderer* r : opaque_) drawRenderer(*r);
+  glCullFace(GL_BACK);
+  for (MeshRenderer* r : opaque_) drawRenderer(*r, true);
+  cullFaces(0);
   if (!view.clearDepthOnly && view.sky) {
     clock_.mark(Pass::World);
     sky_->draw(view, light);
@@ -157,7 +170,8 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (MeshRenderer* r : seeThrough_) drawRenderer(*r);
+  // See-through meshes show their far faces through their near ones: never culled.
+  for (MeshRenderer* r : seeThrough_) drawRenderer(*r, false);
   for (TextMesh* t : texts3d_)
     if (t->enabled()) drawText(*t);
   glDepthMask(GL_TRUE);
@@ -166,12 +180,46 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   clock_.mark(Pass::World);
 }
 
-void ScenePass::drawRenderer(const MeshRenderer& r) {
+bool ScenePass::cutByNearPlane(const GpuMesh& mesh, const glm::mat4& model) const {
+  glm::vec3 low(1e30f), high(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner(i & 1 ? mesh.high.x : mesh.low.x, i & 2 ? mesh.high.y : mesh.low.y,
+                           i & 4 ? mesh.high.z : mesh.low.z);
+    const glm::vec3 p = glm::vec3(model * glm::vec4(corner, 1.0f));
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  constexpr float kMargin = 0.01f;  // metres: rounding of the boxes
+  return glm::all(glm::lessThanEqual(low, nearHigh_ + kMargin)) &&
+         glm::all(glm::greaterThanEqual(high, nearLow_ - kMargin));
+}
+
+void ScenePass::cullFaces(unsigned frontFace) {
+  if (frontFace == frontFace_) return;
+  if (!frontFace)
+    glDisable(GL_CULL_FACE);
+  else {
+    if (!frontFace_) glEnable(GL_CULL_FACE);
+    glFrontFace(frontFace);
+  }
+  frontFace_ = frontFace;
+}
+
+void ScenePass::drawRenderer(const MeshRenderer& r, bool opaque) {
   const GpuMesh* mesh = meshOf(r, meshes_);
   if (!mesh) return;
   static const Material kPlain;
   const Material& m = r.firstMaterial() ? *r.firstMaterial() : kPlain;
   const glm::mat4 model = r.transform().localToWorld();
+  // An opaque closed solid wholly beyond the near plane hides its faces turned away behind
+  // its own near faces: culling them saves the driver filling each of its pixels twice.
+  // Meshes wind counter-clockwise seen from outside in the world's axes; the world is
+  // left-handed, so a face turned to the view winds clockwise on screen, and a mirroring
+  // transform turns that round again.
+  GLenum front = 0;
+  if (opaque && mesh->closed && !cutByNearPlane(*mesh, model))
+    front = glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW;
+  cullFaces(front);
   const GLuint tex = textures_.get(m.texture);
   use(tex ? textured_ : plain_);
   glUniformMatrix4fv(current_->uModel, 1, GL_FALSE, glm::value_ptr(model));

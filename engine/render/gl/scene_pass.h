@@ -23,6 +23,7 @@ class TextMesh;
 namespace zep::gl {
 
 class MeshCache;
+struct GpuMesh;
 class PassClock;
 class Program;
 class ShadowMap;
@@ -65,7 +66,9 @@ class ScenePass {
             int screenHeight);
 
  private:
-  void drawRenderer(const MeshRenderer& r);
+  void drawRenderer(const MeshRenderer& r, bool opaque);
+  bool cutByNearPlane(const GpuMesh& mesh, const glm::mat4& model) const;
+  void cullFaces(unsigned frontFace);
   void drawText(const TextMesh& t);
 
   MeshCache& meshes_;
@@ -85,6 +88,10 @@ class ScenePass {
   std::unique_ptr<Sky> sky_;
   Lit plain_, textured_;
   const Lit* current_ = nullptr;
+  // The box round the view's near plane, in the world: a closed mesh that reaches into it
+  // may show its inside.
+  glm::vec3 nearLow_{0, 0, 0}, nearHigh_{0, 0, 0};
+  unsigned frontFace_ = 0;  // the GL winding of faces turned to the view while culling; 0: off
   std::vector<MeshRenderer*> renderers_, opaque_, seeThrough_;
   std::vector<TextMesh*> texts3d_;
 };

@@ -1,5 +1,6 @@
 // The built-in meshes' geometry: each closed shape's normals are unit length and point out
-// of it, its size is the one MeshRenderer promises, and a height field's grid is checked.
+// of it, its triangles wind outwards, its size is the one MeshRenderer promises, and a
+// height field's grid is checked.
 #include "engine/render/gl/primitive_meshes.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,20 @@ TEST(PrimitiveMeshes, NormalsAreUnitAndPointOutOfTheirShape) {
     for (int a = 0; a < 3; ++a)
       EXPECT_NEAR(hi[a] - lo[a], c.size[a], 1e-4f) << c.name << " axis " << a;
     for (auto i : mesh.indices) ASSERT_LT(i, mesh.vertices.size()) << c.name;
+    // Closed, and every triangle wound counter-clockwise seen from outside: the renderer
+    // culls the faces turned away by their winding.
+    EXPECT_TRUE(mesh.closed) << c.name;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      const glm::vec3 a = mesh.vertices[mesh.indices[t]].position;
+      const glm::vec3 b = mesh.vertices[mesh.indices[t + 1]].position;
+      const glm::vec3 d = mesh.vertices[mesh.indices[t + 2]].position;
+      EXPECT_GE(glm::dot(glm::cross(b - a, d - a), a + b + d), -1e-6f)
+          << c.name << " triangle " << t / 3;
+    }
   }
   const auto plane = zep::gl::primitiveMesh(Primitive::Plane);
   for (const auto& v : plane.vertices) EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
+  EXPECT_FALSE(plane.closed) << "a plane is seen from both sides";
   EXPECT_EQ(zep::gl::primitiveFromName("teapot"), Primitive::None);
 }
 
