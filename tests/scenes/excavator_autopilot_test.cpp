@@ -43,7 +43,7 @@ void winsWithThreeStars(const char* scene, ScreenSize s) {
               pilot.jobSeconds(), pilot.digCycles());
 }
 
-// The soil job is the longer run (about a minute of play): one test per screen, so they can
+// The soil job is the longer run (over a minute of play): one test per screen, so they can
 // run side by side.
 TEST(ExcavatorAutopilot, WinsTheSoilJobOnTheSmallestScreen) {
   winsWithThreeStars("kazici", {800, 480});
