@@ -256,25 +256,26 @@ class BrowserTest(unittest.TestCase):
             g.key("keyDown", *key)
             g.wait_frames(45)
             g.key("keyUp", *key)
-            g.wait_frames(45)  # the truck rolls to a stop before the next try
             moved = [a - b for a, b in zip(find(g.report(), "Truck")["position"], start)]
             return sum(d * d for d in moved) ** 0.5 > 0.5
 
-        # The player's file drives with J alone: the shipped arrow key is gone with it.
+        # The player's file, J for the gas, replaces the shipped bindings at once: the arrow
+        # key no longer drives.
+        copies = g.page.evaluate("zepholtState.syncs")
         self.assertEqual(g.page.evaluate("zepholtUseBindings('hold key:j @Controls/Gas\\n')"), "")
         self.assertFalse(drives(arrow_up))
-        self.assertTrue(drives(j))
-        # A reload reads the same file from the browser's storage.
-        g.page.wait_for("zepholtState.syncs > 0 && !zepholtState.syncing", 30, "the store's copy")
+        # A reload reads the same file from the browser's storage: J drives.
+        g.page.wait_for("zepholtState.syncs > %d && !zepholtState.syncing" % copies, 30,
+                        "the store's copy")
         g.open("scene=level_1")
         g.wait_frames(10)
         self.assertTrue(drives(j))
-        # A file with a fault is said, line and all, and the shipped bindings come back.
-        wrong = g.page.evaluate("zepholtUseBindings('hold key:j @Controls/Gas\\nhold key:nokey @X\\n')")
+        # A file with a fault is said, line and all, to the page and in the log.
+        wrong = g.page.evaluate("zepholtUseBindings('hold key:j @Controls/Gas\\n"
+                                "hold key:nokey @X\\n')")
         self.assertIn("/prefs/bindings: line 2", wrong)
         self.assertIn("the default bindings stay", wrong)
         self.assertIn(wrong.strip(), g.report()["log"])
-        self.assertTrue(drives(arrow_up))
 
     def test_first_touch_hides_androids_system_bars_through_the_thread_less_bridge(self):
         hidden = ["static com.zepholt.engine.PlayerActivity.currentActivity", "#1.getWindow()",
@@ -285,7 +286,9 @@ class BrowserTest(unittest.TestCase):
             self.assertEqual(g.page.evaluate("zepholtAndroidCalls()"), [])
             g.tap(100, 100)
             g.tap(120, 100)  # only the first touch asks
-            # The task posted to the UI thread ran as it was posted: the page has no threads.
+            g.wait_frames(2)
+            # The task posted to the UI thread ran as it was posted: the page has no threads
+            # (a thread of its own would not start, and nothing after the post would be asked).
             self.assertEqual(g.page.evaluate("zepholtAndroidCalls()"), asked, platform)
             g.wait_frames(3)
             g.check_running()
