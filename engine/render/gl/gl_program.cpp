@@ -46,74 +46,122 @@ Program::Program(const char* vertexSource, const char* fragmentSource) {
 
 Program::~Program() { glDeleteProgram(id_); }
 
+// How a face stands to the light, from its normal n (unit) and the eye's ray to it. Two-sided:
+// a face seen from behind (a plane from below) turns to the viewer, decided by the eye, not by
+// winding, which the left-handed world mirrors. Sky light from above, half as much from the
+// ground: undersides and the faces under a body sit darker, which grounds objects.
+namespace {
+
+const char* const kLitFaceLight = R"(
+uniform vec3 uLightDir;
+uniform vec3 uAmbient;
+uniform float uGroundShade;
+void faceLight(vec3 n, vec3 fromEye, out vec3 ambient, out float diffuse) {
+  if (dot(n, fromEye) > 0.0) n = -n;
+  diffuse = max(dot(n, uLightDir), 0.0);
+  ambient = uAmbient * mix(uGroundShade, 1.0, n.y * 0.5 + 0.5);
+}
+)";
+
+// A flat-faced mesh (FLAT_FACES: each triangle's vertices carry its face's normal) has the
+// same normal, side towards the eye and so the same light over a whole face: worked out once
+// per vertex and passed unblended. A curved one blends its normals and lights each pixel.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
+uniform mat4 uShadowProj;
+uniform vec3 uEye;
+out vec3 vFromEye;
+out vec3 vShadow;
+#ifdef TEXTURED
 uniform vec2 uUvOffset;
 uniform vec2 uUvScale;
-uniform mat4 uLightViewProj;
-out vec3 vNormal;
 out vec2 vUv;
-out vec3 vWorld;
-out vec4 vShadow;
+#endif
+#ifdef FLAT_FACES
+flat out vec3 vAmbient;
+flat out float vDiffuse;
+#else
+out vec3 vNormal;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vShadow = uLightViewProj * world;
+  vFromEye = world.xyz - uEye;
+  // The light's projection is orthographic (w stays 1), so its texture coordinates are
+  // affine in the world and blend exactly.
+  vShadow = (uShadowProj * world).xyz;
   // Scale may be uneven: the inverse transpose keeps normals square to their faces.
-  vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+  vec3 n = mat3(transpose(inverse(uModel))) * aNormal;
+#ifdef FLAT_FACES
+  faceLight(normalize(n), vFromEye, vAmbient, vDiffuse);
+#else
+  vNormal = n;
+#endif
+#ifdef TEXTURED
   vUv = aUv * uUvScale + uUvOffset;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vNormal;
+in vec3 vFromEye;
+in vec3 vShadow;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec3 vWorld;
-in vec4 vShadow;
+uniform sampler2D uTex;
+#endif
+#ifdef FLAT_FACES
+flat in vec3 vAmbient;
+flat in float vDiffuse;
+#else
+in vec3 vNormal;
+#endif
 uniform sampler2DShadow uShadowMap;
 uniform bool uUseShadow;
 uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uGroundShade;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform vec3 uEye;
+uniform float uFogScale;
 out vec4 fragColor;
 // How much of the light reaches this point: the light's depth map compared at the four
 // texels round it, weighted by nearness (the sampler's own filtered comparison), so edges
-// are soft.
+// are soft. Beyond the map's far end nothing casts.
 float lightReaching() {
-  if (!uUseShadow) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.z > 1.0) return 1.0;
-  return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+  if (!uUseShadow || vShadow.z > 1.0) return 1.0;
+  return texture(uShadowMap, vShadow - vec3(0.0, 0.0, 0.002));
 }
 void main() {
   vec4 base = uColor;
 #ifdef TEXTURED
   base *= texture(uTex, vUv);
 #endif
-  vec3 n = normalize(vNormal);
-  // Two-sided: a face seen from behind (a plane from below) turns to the viewer. Decided by
-  // the eye, not by winding, which the left-handed world mirrors.
-  if (dot(n, uEye - vWorld) < 0.0) n = -n;
-  float diffuse = max(dot(n, uLightDir), 0.0) * lightReaching();
-  // Sky light from above, half as much from the ground: undersides and the faces under a
-  // body sit darker, which grounds objects without a shadow pass.
-  vec3 ambient = uAmbient * mix(uGroundShade, 1.0, n.y * 0.5 + 0.5);
-  vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
-  float fog = 1.0 - exp(-uFogDensity * length(vWorld - uEye));
-  fragColor = vec4(mix(lit, uFogColor, clamp(fog, 0.0, 1.0)), base.a);
+#ifdef FLAT_FACES
+  vec3 ambient = vAmbient;
+  float diffuse = vDiffuse;
+#else
+  vec3 ambient;
+  float diffuse;
+  faceLight(normalize(vNormal), vFromEye, ambient, diffuse);
+#endif
+  vec3 lit = base.rgb * (ambient + uLightColor * (diffuse * lightReaching()));
+  // Fog's 1 - e^(-density * distance), with the density pre-scaled for exp2.
+  float fog = 1.0 - exp2(uFogScale * length(vFromEye));
+  fragColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
 )";
+
+}  // namespace
+
+LitSources litSources(bool textured, bool flatFaces) {
+  std::string defines;
+  if (textured) defines += "#define TEXTURED\n";
+  if (flatFaces) defines += "#define FLAT_FACES\n";
+  return {defines + kLitFaceLight + kLitVertex, defines + kLitFaceLight + kLitFragment};
+}
 
 const char* const kFlatVertex = R"(
 layout(location = 0) in vec2 aPos;

@@ -16,6 +16,12 @@ GpuMesh upload(const MeshData& data) {
     m.low = glm::min(m.low, v.position);
     m.high = glm::max(m.high, v.position);
   }
+  m.flatFaces = true;
+  for (size_t i = 0; m.flatFaces && i + 2 < data.indices.size(); i += 3) {
+    const glm::vec3 n = data.vertices[data.indices[i]].normal;
+    m.flatFaces = data.vertices[data.indices[i + 1]].normal == n &&
+                  data.vertices[data.indices[i + 2]].normal == n;
+  }
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vbo);

@@ -20,6 +20,9 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   glm::vec3 low{0, 0, 0}, high{0, 0, 0};  // the box around its vertices, in its own space
   bool closed = false;                     // MeshData::closed: its faces turned away may be culled
+  // Every triangle's three vertices carry the same normal (a box, a flat ground): its light
+  // is the same over each face.
+  bool flatFaces = false;
 };
 
 class MeshCache {

@@ -54,13 +54,13 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& te
       clock_(clock),
       shadow_(std::make_unique<ShadowMap>(meshes, clock)),
       sky_(std::make_unique<Sky>()),
-      plain_(makeLit(false)),
-      textured_(makeLit(true)) {}
+      lit_{makeLit(false, false), makeLit(true, false), makeLit(false, true),
+           makeLit(true, true)} {}
 
-ScenePass::Lit ScenePass::makeLit(bool textured) {
-  const std::string fragment = std::string(textured ? "#define TEXTURED\n" : "") + kLitFragment;
+ScenePass::Lit ScenePass::makeLit(bool textured, bool flatFaces) {
+  const LitSources sources = litSources(textured, flatFaces);
   Lit l;
-  l.program = std::make_unique<Program>(kLitVertex, fragment.c_str());
+  l.program = std::make_unique<Program>(sources.vertex.c_str(), sources.fragment.c_str());
   const Program& p = *l.program;
   l.uModel = p.uniform("uModel");
   l.uViewProj = p.uniform("uViewProj");
@@ -73,9 +73,9 @@ ScenePass::Lit ScenePass::makeLit(bool textured) {
   l.uAmbient = p.uniform("uAmbient");
   l.uGroundShade = p.uniform("uGroundShade");
   l.uFogColor = p.uniform("uFogColor");
-  l.uFogDensity = p.uniform("uFogDensity");
+  l.uFogScale = p.uniform("uFogScale");
   l.uEye = p.uniform("uEye");
-  l.uLightViewProj = p.uniform("uLightViewProj");
+  l.uShadowProj = p.uniform("uShadowProj");
   l.uShadowMap = p.uniform("uShadowMap");
   l.uUseShadow = p.uniform("uUseShadow");
   return l;
@@ -131,22 +131,29 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
     nearLow_ = glm::min(nearLow_, glm::vec3(p) / p.w);
     nearHigh_ = glm::max(nearHigh_, glm::vec3(p) / p.w);
   }
-  for (const Lit* lit : {&plain_, &textured_}) {
-    lit->program->use();
-    glUniformMatrix4fv(lit->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(lit->uLightDir, 1, glm::value_ptr(glm::normalize(light.towardsLight)));
-    glUniform3fv(lit->uLightColor, 1, glm::value_ptr(light.color));
-    glUniform3fv(lit->uAmbient, 1, glm::value_ptr(light.ambient));
-    glUniform1f(lit->uGroundShade, light.groundShade);
-    glUniform3fv(lit->uFogColor, 1, glm::value_ptr(light.fogColor));
-    glUniform1f(lit->uFogDensity, view.sky ? light.fogDensity : 0.0f);
-    glUniform3fv(lit->uEye, 1, glm::value_ptr(view.eye));
-    glUniformMatrix4fv(lit->uLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform1i(lit->uUseShadow, light.shadows);
-    glUniform1i(lit->uShadowMap, 1);
-    glUniform1i(lit->uTex, 0);
+  // From the light's clip space to its depth map's texture coordinates and depth.
+  const glm::mat4 shadowProj =
+      glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f)) *
+      lightViewProj;
+  // e^x is 2^(x log2(e)): the scale folded into the density once here.
+  const float fogScale = (view.sky ? light.fogDensity : 0.0f) * -1.44269504f;
+  curvedOnly_ = !light.litOncePerFace;
+  for (const Lit& lit : lit_) {
+    lit.program->use();
+    glUniformMatrix4fv(lit.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(lit.uLightDir, 1, glm::value_ptr(glm::normalize(light.towardsLight)));
+    glUniform3fv(lit.uLightColor, 1, glm::value_ptr(light.color));
+    glUniform3fv(lit.uAmbient, 1, glm::value_ptr(light.ambient));
+    glUniform1f(lit.uGroundShade, light.groundShade);
+    glUniform3fv(lit.uFogColor, 1, glm::value_ptr(light.fogColor));
+    glUniform1f(lit.uFogScale, fogScale);
+    glUniform3fv(lit.uEye, 1, glm::value_ptr(view.eye));
+    glUniformMatrix4fv(lit.uShadowProj, 1, GL_FALSE, glm::value_ptr(shadowProj));
+    glUniform1i(lit.uUseShadow, light.shadows);
+    glUniform1i(lit.uShadowMap, 1);
+    glUniform1i(lit.uTex, 0);
   }
-  current_ = &textured_;
+  current_ = &lit_[3];
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, light.shadows ? shadow_->texture() : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -221,7 +228,7 @@ void ScenePass::drawRenderer(const MeshRenderer& r, bool opaque) {
     front = glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW;
   cullFaces(front);
   const GLuint tex = textures_.get(m.texture);
-  use(tex ? textured_ : plain_);
+  use(litFor(tex != 0, mesh->flatFaces));
   glUniformMatrix4fv(current_->uModel, 1, GL_FALSE, glm::value_ptr(model));
   glUniform4f(current_->uColor, m.color.r, m.color.g, m.color.b, m.color.a);
   if (tex) {
@@ -248,7 +255,7 @@ void ScenePass::drawText(const TextMesh& t) {
   glm::mat4 model = t.transform().localToWorld();
   model = glm::rotate(model, glm::radians(-90.0f), glm::vec3(1, 0, 0));
   model = glm::scale(model, glm::vec3(width, 1, height));
-  use(textured_);
+  use(litFor(true, meshes_.primitive(Primitive::Quad).flatFaces));
   glUniformMatrix4fv(current_->uModel, 1, GL_FALSE, glm::value_ptr(model));
   glUniform4f(current_->uColor, t.color.r, t.color.g, t.color.b, t.color.a);
   glBindTexture(GL_TEXTURE_2D, tex.id);

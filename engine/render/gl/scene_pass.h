@@ -55,6 +55,9 @@ struct Light {
   glm::vec3 fogColor{0.70f, 0.80f, 0.90f};
   float fogDensity = 0.0025f;  // per metre, in views with a sky; 0: no fog
   bool shadows = true;         // opaque meshes shadow what lies behind them from the light
+  // Flat-faced meshes get their light once per face, which is the same picture for less
+  // work; off, every mesh is lit pixel by pixel (what that shortcut is checked against).
+  bool litOncePerFace = true;
 };
 
 class ScenePass {
@@ -75,18 +78,23 @@ class ScenePass {
   TextureCache& textures_;
   TextTextures& texts_;
   PassClock& clock_;
-  // The lit program in two kinds, plain colour and textured: a software driver runs a
-  // shader's every branch, so a colour-only mesh would pay for the texture lookup.
+  // The lit program in four kinds, plain colour or textured, flat-faced or curved: a software
+  // driver runs a shader's every branch, so a colour-only mesh would pay for the texture
+  // lookup, and a flat face for lighting each pixel.
   struct Lit {
     std::unique_ptr<Program> program;
     int uModel, uViewProj, uColor, uTex, uUvOffset, uUvScale, uLightDir, uLightColor, uAmbient,
-        uGroundShade, uFogColor, uFogDensity, uEye, uLightViewProj, uShadowMap, uUseShadow;
+        uGroundShade, uFogColor, uFogScale, uEye, uShadowProj, uShadowMap, uUseShadow;
   };
-  static Lit makeLit(bool textured);
+  static Lit makeLit(bool textured, bool flatFaces);
+  const Lit& litFor(bool textured, bool flatFaces) const {
+    return lit_[(textured ? 1 : 0) + (flatFaces && !curvedOnly_ ? 2 : 0)];
+  }
   void use(const Lit& lit);
   std::unique_ptr<ShadowMap> shadow_;
   std::unique_ptr<Sky> sky_;
-  Lit plain_, textured_;
+  Lit lit_[4];
+  bool curvedOnly_ = false;  // this frame lights every pixel (Light::litOncePerFace off)
   const Lit* current_ = nullptr;
   // The box round the view's near plane, in the world: a closed mesh that reaches into it
   // may show its inside.
