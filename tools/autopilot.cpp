@@ -28,6 +28,10 @@ constexpr int kThrottleFinger = 1, kBrakeFinger = 2, kHandbrakeFinger = 3, kGear
 
 constexpr float kCruise = 9.0f;       // m/s on an open road
 constexpr float kCargoCruise = 6.0f;  // m/s with loads on the bed
+// m/s past something standing close to the way, from this many metres before it on
+constexpr float kPassSpeed = 5.0f, kPassReach = 10.0f;
+// metres the rig may stray from its path passing something (the pursuit's own error)
+constexpr float kTracking = 0.3f;
 constexpr float kWheelTurnRate = 15;  // wheel degrees a finger turns in one frame, at most
 constexpr float kWheelLimit = 500;    // wheel degrees at full lock (the widget's limit)
 constexpr float kGravity = 9.81f;
@@ -115,7 +119,7 @@ void Autopilot::bind() {
     path_.push_back(stand);
     path_.push_back(stand + along * 20.0f);
     segment_ = 0;
-    steerRound(0);
+    planPath(path_.size() - 2);  // up to where it stands to back onto the trailer
     reference_ = Ref<SceneObject>(&course_.car->object());
   } else {
     startCourse();
@@ -140,43 +144,37 @@ void Autopilot::startCourse() {
          glm::dot(course_.path[first] - start, course_.path[first + 1] - course_.path[first]) < 0)
     ++first;
   path_.insert(path_.end(), course_.path.begin() + static_cast<long>(first), course_.path.end());
-  steerRound(0);
+  // Up to the stop point, or for a bay driven into, up to the last 10 m of its straight
+  // approach, which it comes into lined up.
+  const bool ahead = course_.goal == AutopilotCourse::Goal::Bay && !course_.reverseIn;
+  if (path_.size() >= (ahead ? 4u : 3u)) planPath(path_.size() - (ahead ? 3 : 2));
 }
 
-void Autopilot::steerRound(size_t from) {
-  // Each obstacle within half a vehicle's width (and a margin) of a piece of the path gets
-  // a way round it: the path steps aside on the side that needs the smaller step, from 6 m
-  // before it to 6 m past it, and back. The last piece (the goal's run-out) is left alone.
-  const float kClear = 1.2f + hands_.room;  // half the truck's width and a margin, metres
-  for (size_t k = from; k + 2 < path_.size(); ++k) {
-    const glm::vec3 p = path_[k], q = path_[k + 1];
-    const float len = glm::length(q - p);
-    if (len < 1.0f) continue;
-    const glm::vec3 dir = (q - p) / len, side{dir.z, 0, -dir.x};
-    float best = 1e9f, near = 0, far = 0, step = 0;
-    for (const auto& corners : course_.obstacles) {
-      float a0 = 1e9f, a1 = -1e9f, o0 = 1e9f, o1 = -1e9f;
-      for (const glm::vec3& c : corners) {
-        a0 = std::min(a0, glm::dot(c - p, dir));
-        a1 = std::max(a1, glm::dot(c - p, dir));
-        o0 = std::min(o0, glm::dot(c - p, side));
-        o1 = std::max(o1, glm::dot(c - p, side));
+void Autopilot::planPath(size_t end) {
+  // Round what stands on the way, a rig's half width and the driver's margin clear of it,
+  // on the paved ground. A coupled trailer comes into line behind the truck a while after
+  // the truck has moved aside, so the rig moves aside earlier.
+  std::vector<GroundRect> obstacles;
+  obstacles.reserve(course_.obstacles.size());
+  for (const auto& corners : course_.obstacles) obstacles.push_back(GroundRect::fromCorners(corners));
+  WayRoom room;
+  room.clear = 1.2f + hands_.room + kTracking;
+  room.kerb = course_.kerb;
+  if (course_.trailer && leg_ == Leg::Course) room.lead += 9.0f;
+  path_ = planAround(path_, end, obstacles, course_.paved, room);
+  // What the way passes close by: it is passed at a walking pace, so that the rig keeps to
+  // its line there.
+  passing_.clear();
+  for (const GroundRect& o : obstacles)
+    for (size_t k = 0; k + 1 < path_.size(); ++k) {
+      const glm::vec2 p{path_[k].x, path_[k].z}, q{path_[k + 1].x, path_[k + 1].z};
+      const float len2 = std::max(glm::dot(q - p, q - p), 1e-6f);
+      const float u = std::clamp(glm::dot(o.centre - p, q - p) / len2, 0.0f, 1.0f);
+      if (o.outside(p + (q - p) * u) < room.clear + 1.5f) {
+        passing_.push_back(o);
+        break;
       }
-      if (a1 < 0 || a0 > len || o0 > kClear || o1 < -kClear || a0 >= best) continue;
-      best = a0;
-      near = a0;
-      far = a1;
-      step = std::abs(o0 - kClear) < std::abs(o1 + kClear) ? o0 - kClear : o1 + kClear;
     }
-    if (best > 1e8f) continue;
-    // The way round replaces this piece: aside before the obstacle, along it, and back.
-    const float in = std::max(near - 6.0f, 0.5f), out = std::min(far + 6.0f, len - 0.5f);
-    const std::vector<glm::vec3> round = {
-        p + dir * in + side * step * 0.4f, p + dir * std::max(near - 1.0f, in) + side * step,
-        p + dir * std::min(far + 1.0f, out) + side * step, p + dir * out + side * step * 0.4f};
-    path_.insert(path_.begin() + static_cast<long>(k + 1), round.begin(), round.end());
-    k += round.size();  // the rest of this piece may hold another one
-  }
 }
 
 void Autopilot::fill(int frame, FrameInput& out) {
@@ -463,8 +461,14 @@ float Autopilot::targetSpeed(float speed, float curvature) {
 }
 
 float Autopilot::obstacleSpeed(float speed) {
-  if (course_.movers.empty()) return 1e9f;
   const CarController& car = *course_.car;
+  float pass = 1e9f;
+  for (const GroundRect& o : passing_) {
+    const glm::vec3 at = car.transform().position();
+    const float away = std::max(0.0f, o.outside({at.x, at.z}) - kPassReach);
+    pass = std::min(pass, std::sqrt(kPassSpeed * kPassSpeed + 2.0f * accelLimit() * away));
+  }
+  if (course_.movers.empty()) return pass;
   const Transform& t = car.transform();
   const glm::vec3 forward = unit(flat(t.forward())), right = unit(flat(t.right()));
   const glm::vec3 nose = meanPosition(car.steeredWheels(), t.position()) + forward * 1.2f;
@@ -473,7 +477,7 @@ float Autopilot::obstacleSpeed(float speed) {
   // Points of the way ahead, a vehicle wide and high; no physics query, so that looking
   // changes nothing in the world. Boxes out of reach are not looked at.
   const glm::vec3 up = t.up();
-  float v = 1e9f;
+  float v = pass;
   for (const Ref<BoxCollider>& ref : course_.movers) {
     const BoxCollider* box = ref.tryGet();
     if (!box) continue;

@@ -15,6 +15,8 @@
 // cargo bears, less on a slope, where part of the loads' grip holds them on the bed; gears
 // shifted up near the top of the rev range and down near its foot. Moving things across
 // the way (a box on a kinematic body, such as a barrier arm, in the way ahead) make it wait.
+// Things that stand still on the road (cones, parked cars, rocks, a gate's posts) it plans
+// its path round before it sets off (autopilot_plan.h) and passes at a walking pace.
 // When the level run ends (LevelManager::gameEnded) it lifts every
 // finger and, a second later, is done.
 #pragma once
@@ -75,7 +77,7 @@ class Autopilot : public InputSource {
  private:
   void bind();
   void startCourse();
-  void steerRound(size_t from);
+  void planPath(size_t end);
   void drive(const FrameInput& in);
   void backUp(float speed, float dt, int screenHeight);
   void steerTo(float wheelAngle, int screenHeight);
@@ -119,6 +121,7 @@ class Autopilot : public InputSource {
   float trailerAngle_ = 0;
   int screenWidth_ = 1280, screenHeight_ = 720;
   std::vector<glm::vec3> path_;  // the vehicle's start, then the course's path
+  std::vector<GroundRect> passing_;  // obstacles the path passes close by
   // The legs of a drive: in front of an uncoupled trailer (path_ ends there), back onto
   // its kingpin, then the course itself, and into a bay that is backed into.
   enum class Leg { Align, Hitch, Course, BackIn };

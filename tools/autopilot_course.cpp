@@ -11,6 +11,7 @@
 #include "game/driving/mobile_car_controller.h"
 #include "game/goals/k_yeredustu.h"
 #include "game/goals/parking_manager.h"
+#include "game/goals/stay_on_road.h"
 #include "game/goals/trigger_front_back.h"
 #include "game/goals/yukbindir.h"
 #include "game/goals/yukbindirtoplu.h"
@@ -106,6 +107,26 @@ AutopilotCourse AutopilotCourse::read(App& app) {
             box->center + glm::vec3(sx * box->size.x * 0.5f, 0, sz * box->size.z * 0.5f)));
     c.obstacles.push_back(corners);
   });
+
+  if (const auto* rule = static_cast<const game::goals::StayOnRoad*>(
+          findComponent<game::goals::StayOnRoad>(app))) {
+    // The same rectangles the rule measures a wheel against: a unit square scaled on the
+    // ground and turned with its object.
+    c.kerb = rule->margin;
+    for (const auto& ref : rule->paved)
+      if (const SceneObject* o = ref.tryGet()) {
+        const Transform& pt = o->transform();
+        const glm::vec3 scale = pt.lossyScale();
+        GroundRect r;
+        r.centre = {pt.position().x, pt.position().z};
+        r.across = {pt.right().x, pt.right().z};
+        r.along = {pt.forward().x, pt.forward().z};
+        r.across = glm::length(r.across) > 1e-6f ? glm::normalize(r.across) : glm::vec2(1, 0);
+        r.along = glm::length(r.along) > 1e-6f ? glm::normalize(r.along) : glm::vec2(0, 1);
+        r.half = {std::abs(scale.x) * 0.5f, std::abs(scale.z) * 0.5f};
+        c.paved.push_back(r);
+      }
+  }
 
   if (SceneObject* t = c.trailer.tryGet())
     if (auto* hitch = t->getComponent<game::driving::TrailerHitch>(); hitch && !hitch->coupled)

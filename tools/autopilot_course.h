@@ -9,6 +9,8 @@
 //     one, having come in along the bay's axis), a loading zone (yukbindir or
 //     yukbindirtoplu: the vehicle stops in its middle), the goal volume "WinPoint";
 //   - things that move across the way: boxes on kinematic bodies;
+//   - things that stand still on the ground to steer round: small static boxes;
+//   - the paved ground: the rectangles of a StayOnRoad's `paved` objects;
 //   - a trailer: the first object tagged "Trailer" (watched, not steered for);
 //   - cargo: objects carrying k_yeredustu; the least friction among their colliders sets
 //     how gently the autopilot may speed up and slow down;
@@ -31,6 +33,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "game/driving/kontrolmobile.h"
 #include "game/driving/trailer_hitch.h"
+#include "tools/autopilot_plan.h"
 
 namespace zep {
 
@@ -69,6 +72,10 @@ struct AutopilotCourse {
   // cars, rocks): static boxes no more than 6 m across, as their four corners on the
   // ground. Walls, kerbs, the ground itself and everything on a body are left out.
   std::vector<std::array<glm::vec3, 4>> obstacles;
+  // The paved ground a road rule (StayOnRoad) keeps the vehicle to, and how far past its
+  // edge a wheel may stand; empty where the level has no such rule.
+  std::vector<GroundRect> paved;
+  float kerb = 0.6f;
   std::string summary;  // one line for the log: what it aims for
 
   // Reads the current scene. An empty car means there is nothing to drive.
