@@ -334,7 +334,20 @@ class BrowserTest(unittest.TestCase):
 
     def test_quitting_brings_back_the_pages_start_panel(self):
         g = self.game(800, 480)
+        # The home menu waits hidden under the promotion overlay until the promotion feed
+        # has answered or failed, and a touch meanwhile reaches no menu button. The feed is
+        # held back a second here, as a loaded machine or a slow network holds it, so the
+        # test must wait for the menu as a player would.
+        g.page.call("Page.enable")
+        g.page.call("Page.addScriptToEvaluateOnNewDocument", source="""
+            const send = XMLHttpRequest.prototype.send;
+            XMLHttpRequest.prototype.send = function (...a) {
+              setTimeout(() => send.apply(this, a), 1000);
+            };""")
         g.open("scene=anasayfa")
+        g.page.wait_for("zepholtReport().objects.find(o => o.path == 'Menu').active", 30,
+                        "the home menu")
+        g.wait_frames(2)
         self.assertEqual(g.page.evaluate("getComputedStyle(loading).display"), "none")
         exit_button = g.centre(find(g.report(), "Menu/Exit")["rect"])
         g.touch("touchStart", [(0, *exit_button)])  # no frames follow a quit to wait for
