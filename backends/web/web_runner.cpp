@@ -19,6 +19,7 @@
 #include "backends/window/sdl_backend.h"
 #include "engine/app/app.h"
 #include "engine/device/android_bridge.h"
+#include "engine/device/device.h"
 #include "engine/net/web.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene_io/scene_loader.h"
@@ -26,17 +27,6 @@
 namespace zep::web {
 
 namespace {
-
-// Tilt steering, the player's choice (the on-screen wheel turned by touch is the default):
-// the page hands over the device's tilt, which the key bindings' wheel turns the on-screen
-// wheel by, as it does for a pad's stick, so the driving code sees the same wheel turned.
-constexpr const char* kTiltPref = "tiltsteering";                // 1: steer by tilting
-constexpr const char* kTiltSensitivityPref = "tiltsensitivity";  // degrees for a full turn
-constexpr int kTiltDegrees = 30, kTiltLeastDegrees = 5, kTiltMostDegrees = 90;
-
-int tiltDegrees(int pref) {
-  return pref <= 0 ? kTiltDegrees : std::clamp(pref, kTiltLeastDegrees, kTiltMostDegrees);
-}
 
 // Everything a running page keeps between its frames.
 struct Run {
@@ -61,9 +51,8 @@ struct Run {
   // The preference records as last handed to the browser's storage.
   std::map<std::string, PrefStore::Value, std::less<>> synced;
   std::string report;  // the last report asked for, kept for the page to read
-  bool tilt = false;
-  int tiltFullTurn = kTiltDegrees;
-  float tiltNow = 0;  // the device's tilt, degrees, positive to the right
+  float tiltNow = 0;        // the device's tilt, degrees, positive to the right
+  bool tiltChosen = false;  // as the page last heard it
 };
 
 Run* gRun = nullptr;
@@ -129,6 +118,26 @@ void loadBindings(Run& run) {
     run.app->log().write(run.bindingReport.substr(0, run.bindingReport.size() - 1));
 }
 
+// Where the player chose tilt steering (in the game's settings), the device's tilt turns the
+// on-screen wheel as a pad's stick does, through the key bindings' wheel, so the driving
+// code sees the same wheel turned; only while the game is driving (the bindings' wheel is
+// a finger held at the wheel's place, which on any other screen would touch what is
+// there). The page hears when the choice changes: some phones ask the player before a
+// page may read the tilt.
+void steerByTilt(Run& run) {
+  const TiltSteering& tilt = run.app->device().tiltSteering();
+  const bool on = tilt.available && tilt.chosen && tilt.fullTurnDegrees > 0;
+  run.held.padAxes[SDL_CONTROLLER_AXIS_LEFTX] =
+      on && tilt.driving ? std::clamp(run.tiltNow / tilt.fullTurnDegrees, -1.0f, 1.0f) : 0.0f;
+  if (on == run.tiltChosen) return;
+  run.tiltChosen = on;
+  EM_ASM(
+      {
+        if (Module.onTiltChosen) Module.onTiltChosen($0);
+      },
+      on);
+}
+
 void frame(void* arg) {
   Run& run = *static_cast<Run*>(arg);
   sdl::Window& window = run.backend->window();
@@ -160,9 +169,7 @@ void frame(void* arg) {
       return;
     }
   } else {
-    run.held.padAxes[SDL_CONTROLLER_AXIS_LEFTX] =
-        run.tilt ? std::clamp(run.tiltNow / static_cast<float>(run.tiltFullTurn), -1.0f, 1.0f)
-                 : 0.0f;
+    steerByTilt(run);
     run.bindings->apply(*run.app, run.held, *run.events);
     run.events->fill(run.input, dt);
   }
@@ -247,8 +254,6 @@ int startWeb(const WebOptions& wo, std::ostream& err) {
   run->held.keys = run->events.get();
   run->held.padButtons.assign(SDL_CONTROLLER_BUTTON_MAX, false);
   run->held.padAxes.assign(SDL_CONTROLLER_AXIS_MAX, 0.0f);
-  run->tilt = app.prefs().getInt(kTiltPref) == 1;
-  run->tiltFullTurn = tiltDegrees(app.prefs().getInt(kTiltSensitivityPref));
   run->dt = o.dt;
   run->inputPath = o.inputPath;
   // A script is played exactly: at the fixed frame time, for its frames (or --frames).
@@ -270,23 +275,18 @@ int startWeb(const WebOptions& wo, std::ostream& err) {
 
 }  // namespace zep::web
 
-// The device's tilt from the page (degrees, positive to the right), each time it changes.
+// The device's tilt from the page (degrees, positive to the right), each time it changes:
+// the device can steer by tilting, which the game then offers.
 extern "C" EMSCRIPTEN_KEEPALIVE void zepholt_tilt(float degrees) {
-  if (zep::web::gRun) zep::web::gRun->tiltNow = degrees;
+  if (!zep::web::gRun) return;
+  zep::web::gRun->tiltNow = degrees;
+  zep::web::gRun->app->device().tiltSteering().available = true;
 }
 
-// The player's choice from the page: tilt steering on or off, and the tilt (degrees) that
-// turns the wheel fully (0: as before); kept in the preference store.
-extern "C" EMSCRIPTEN_KEEPALIVE void zepholt_choose_tilt(int on, int degrees) {
-  using namespace zep::web;
-  if (!gRun || !gRun->app) return;
-  zep::PrefStore& prefs = gRun->app->prefs();
-  gRun->tilt = on != 0;
-  prefs.setInt(kTiltPref, gRun->tilt ? 1 : 0);
-  if (degrees > 0) {
-    gRun->tiltFullTurn = tiltDegrees(degrees);
-    prefs.setInt(kTiltSensitivityPref, gRun->tiltFullTurn);
-  }
+// The page knows the device can tell its tilt before it tells any (a phone that lets a
+// page read it only once the player agrees).
+extern "C" EMSCRIPTEN_KEEPALIVE void zepholt_tilt_available() {
+  if (zep::web::gRun) zep::web::gRun->app->device().tiltSteering().available = true;
 }
 
 // Reads the key bindings again (after the page wrote the player's file): empty when they

@@ -21,6 +21,18 @@ namespace zep {
 
 enum class Platform { Android, IPhone, Desktop, EditorWindows };
 
+// Steering by tilting the device, on devices whose program can read their tilt (a phone's
+// browser): the program says it can; the game offers the choice and keeps it; the program
+// then turns the steering by the tilt it reads, the on-screen wheel as a finger turns it.
+struct TiltSteering {
+  bool available = false;       // the program reads the device's tilt
+  bool chosen = false;          // the player steers by tilting (the wheel is the default)
+  float fullTurnDegrees = 30;   // the tilt that turns the wheel all the way
+  // The game has a wheel to turn now (a level being driven): elsewhere the tilt turns
+  // nothing, so it never stands in for a finger on a menu or a pause screen.
+  bool driving = false;
+};
+
 std::string_view platformName(Platform p);  // "android", "ios", "desktop", "editor-windows"
 bool platformFromName(std::string_view name, Platform& out);
 
@@ -55,6 +67,9 @@ class Device {
   AndroidBridge& androidBridge() { return *bridge_; }
   void setAndroidBridge(std::unique_ptr<AndroidBridge> bridge) { bridge_ = std::move(bridge); }
 
+  TiltSteering& tiltSteering() { return tilt_; }
+  const TiltSteering& tiltSteering() const { return tilt_; }
+
   void quit() { backend_->quit(); }
   bool quitRequested() const { return backend_->quitRequested(); }
 
@@ -78,6 +93,7 @@ class Device {
   WebSettings webSettings_;
   std::string dataFolder_;
   std::unique_ptr<AndroidBridge> bridge_;
+  TiltSteering tilt_;
 };
 
 }  // namespace zep

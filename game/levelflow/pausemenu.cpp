@@ -1,9 +1,8 @@
 #include "game/levelflow/pausemenu.h"
 
 #include "engine/app/app.h"
-#include "engine/ui/ui_elements.h"
+#include "engine/device/device.h"
 #include "game/levelflow/game_manager.h"
-#include "game/sound/button_clicks.h"
 #include "game/sound/mute_button.h"
 
 namespace game::levelflow {
@@ -77,26 +76,30 @@ void pausemenu::onGui(zep::Gui& gui) {
       a.time().setTimeScale(1);
       pausemi = false;
     }
-    if (keys_.needsLayout(w, h)) layOutKeys(w, h);
+    if (keys_.needsLayout(w, h)) layOut(w, h);
     keys_.draw(gui, look_);
   }
   gui.setBackgroundColor(zep::Color::clear());
 }
 
-void pausemenu::layOutKeys(int W, int H) {
+std::span<const zep::Rect> pausemenu::settingPlaces(int W, int H) {
+  if (keys_.needsLayout(W, H)) layOut(W, H);
+  return settings_;
+}
+
+void pausemenu::layOut(int W, int H) {
   levelControlRects(world(), W, H, taken_);
   const float w = static_cast<float>(W), h = static_cast<float>(H);
   const float x = w / 3.4f, bw = w / 2.5f, bh = static_cast<float>(H / 6);
   const float r = static_cast<float>(H / 12);
   const float bottom = r * 6.4f + bh;
-  // The sound switch stands where its own rule puts it, among the level's buttons.
-  std::vector<zep::Rect> buttons;
-  for (const zep::UiImage* image : world().system<zep::UiElements>().images())
-    if (sound::ButtonClicks::isButton(*image, W, H)) {
-      const zep::Rect s = image->screenRect(W, H);
-      buttons.push_back({s.x, h - s.yMax(), s.width, s.height});
-    }
-  taken_.push_back(sound::MuteButton::place(W, H, buttons));
+  const zep::TiltSteering& tilt = world().device().tiltSteering();
+  const int settings = tilt.available ? 2 : 1;
+  settings_.clear();
+  for (int i = 0; i < settings; ++i) {
+    settings_.push_back(sound::MuteButton::place(W, H, taken_));
+    taken_.push_back(settings_.back());
+  }
   for (const float top : {static_cast<float>(H / 6), r * 4.2f, r * 6.4f})
     taken_.push_back({x, top, bw, bh});
   // Under the column where there is room (portrait), else wherever is free nearest it.

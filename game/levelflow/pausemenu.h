@@ -8,6 +8,7 @@
 // room its buttons and the level's controls leave free (none covered).
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -33,17 +34,27 @@ class pausemenu : public zep::Behaviour {
   void onGui(zep::Gui& gui) override;
   void onDestroy() override;
 
+  // Where the settings beside the column stand on a W x H screen (GUI pixels, from the top
+  // left), in this order: the sound switch, then, where the device steers by tilting, the
+  // steering switch. Each takes the first place that the level's controls and the settings
+  // before it leave free (see sound::MuteButton::place). Laid out with the key list, when
+  // the screen opens or its size changes or a setting comes or goes (settingsChanged).
+  std::span<const zep::Rect> settingPlaces(int W, int H);
+  void settingsChanged() { keys_.markStale(); }
+
  private:
   void open();    // what the pause button does
   void resume();  // what "Resume Game" does
 
-  // Lays the key list out in the room its buttons, the sound switch and the level's
-  // controls leave: when the screen opens and when the screen's size changes.
-  void layOutKeys(int W, int H);
+  // Places the settings, then lays the key list out in the room its buttons, the settings
+  // and the level's controls leave: when the screen opens, when the screen's size changes
+  // and when a setting comes or goes.
+  void layOut(int W, int H);
 
   menus::MenuLook look_;
   KeyHelpBox keys_;
   std::vector<zep::Rect> taken_;
+  std::vector<zep::Rect> settings_;
 };
 
 }  // namespace game::levelflow

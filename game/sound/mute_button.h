@@ -2,9 +2,8 @@
 // one GUI button beside the pause screen's own column, reading "Sound: On" or "Sound: Off";
 // a press mutes or unmutes every sound and keeps the choice in the preference store for
 // the next runs. The level's controls stay on screen under the pause screen and still take
-// touches, so the switch stands where it covers none of them: right of the column, level
-// with its first button, if that is free, else the first free place further down, then
-// the same left of the column, then both again at a smaller height.
+// touches, so the switch stands where it covers none of them (the pause screen places it
+// first of its settings, by place()).
 #pragma once
 
 #include <span>
@@ -26,13 +25,14 @@ class MuteButton : public zep::Behaviour {
   void start() override;
   void onGui(zep::Gui& gui) override;
 
-  // Where the button stands on a screen of this size (GUI pixels, from the top left) with
-  // the controls at `taken` (also GUI pixels).
+  // Where a setting's button beside the pause screen's column stands on a screen of this
+  // size (GUI pixels, from the top left) with the controls at `taken` (also GUI pixels):
+  // right of the column, level with its first button, if that is free, else the first
+  // free place further down, then the same left of the column, then both again at a
+  // smaller height.
   static zep::Rect place(int screenWidth, int screenHeight, std::span<const zep::Rect> taken);
 
  private:
-  std::vector<zep::Rect> taken_;
-  std::vector<zep::UiImage*> images_;
   menus::MenuLook look_;
   zep::GuiStyle style_;  // the pause screen's buttons' look and size
 };

@@ -1,8 +1,9 @@
 // The key list on every phone shape: the pause screen and the F1 box show every key entry,
 // wholly on the screen, at a readable size, over no control (the level's buttons and wheel,
-// and on the pause screen its own buttons and sound switch).
+// and on the pause screen its own buttons and settings).
 #include <gtest/gtest.h>
 
+#include "engine/device/device.h"
 #include "game/levelflow/key_help.h"
 #include "scenes/touch_targets.h"
 
@@ -72,6 +73,16 @@ TEST(KeyLists, ThePauseScreenAndTheF1BoxListTheKeysOverNoControl) {
       for (const zep::GuiDraw& d : m.h.gui())
         if (d.kind == "button") paused.push_back({d.text, fromGui(d.rect, s.H)});
       ASSERT_EQ(paused.size(), controls.size() + 4) << "three buttons and the sound switch";
+      expectListed(m, paused, s);
+
+      // Where the device steers by tilting, the steering switch too.
+      press(m, zep::Key::Escape);
+      m.app().device().tiltSteering() = {.available = true, .chosen = true};
+      press(m, zep::Key::Escape);
+      paused = controls;
+      for (const zep::GuiDraw& d : m.h.gui())
+        if (d.kind == "button") paused.push_back({d.text, fromGui(d.rect, s.H)});
+      ASSERT_EQ(paused.size(), controls.size() + 5) << "and the steering switch";
       expectListed(m, paused, s);
     }
 }

@@ -93,6 +93,15 @@ class Game:
         self.wait_frames(2)
         self.touch("touchEnd", [])
 
+    def press(self, text):
+        """Taps the game's GUI button showing `text`."""
+        for d in self.report()["gui"]:
+            if d["kind"] == "button" and d["text"] == text:
+                x, y, w, h = d["rect"]  # the canvas's pixels from the top-left
+                return self.tap(x + w / 2, y + h / 2)
+        raise AssertionError("no button %r on the screen: %s" % (text, [
+            d["text"] for d in self.report()["gui"] if d["kind"] == "button"]))
+
     def mouse(self, kind, x, y):
         self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                        clickCount=1, buttons=1 if kind != "mouseReleased" else 0)
@@ -297,7 +306,7 @@ class BrowserTest(unittest.TestCase):
             g.close()
             self.games.remove(g)
 
-    def test_tilt_turns_the_wheel_once_chosen_and_the_choice_is_kept(self):
+    def test_tilt_chosen_in_the_game_turns_the_wheel_and_the_choice_is_kept(self):
         g = self.game(800, 480)
         g.page.call("Emulation.setDeviceMetricsOverride", width=800, height=480,
                     deviceScaleFactor=1, mobile=True,
@@ -311,26 +320,42 @@ class BrowserTest(unittest.TestCase):
         def wheel():
             return field(g.report(), "Controls/Wheel", "kontrolmobile", "angle")
 
+        def choose(*presses):
+            """Steps the pause screen's steering switch, then plays on."""
+            g.tap(*g.centre(find(g.report(), "Level/PauseButton")["rect"]))
+            g.wait_frames(2)
+            for text in presses:
+                g.press(text)
+                g.wait_frames(2)
+            g.press("Resume Game")
+            # Until the wheel stands still where the tilt holds it.
+            before = None
+            for _ in range(20):
+                g.wait_frames(15)
+                now = wheel()
+                if now == before:
+                    return
+                before = now
+
         self.assertEqual(wheel(), 0)  # the on-screen wheel, turned by touch, is the default
-        g.page.evaluate("zepholtChooseTilt(true, 30)")
-        g.wait_frames(60)
+        choose("Steer: Wheel", "Tilt: Gentle")  # to 30 degrees for a full turn
         half = wheel()
-        g.page.evaluate("zepholtChooseTilt(true, 15)")
-        g.wait_frames(60)
+        choose("Tilt: Medium")  # to 15
         full = wheel()
         # Clockwise (negative) for a tilt to the right, twice as far when 15 degrees is a
         # full turn instead of 30.
         self.assertLess(half, -50)
-        self.assertAlmostEqual(full / half, 2, delta=0.25)
-        self.assertEqual(g.report()["prefs"]["tiltsteering"], 1)
-        self.assertEqual(g.report()["prefs"]["tiltsensitivity"], 15)
+        self.assertAlmostEqual(full / half, 2, delta=0.25, msg=(half, full))
+        prefs = g.report()["prefs"]
+        self.assertEqual((prefs["tiltsteering"], prefs["tiltsensitivity"]), (1, 15))
 
         g.page.wait_for("zepholtState.syncs > 0 && !zepholtState.syncing", 30, "the store's copy")
         g.open("scene=level_1")  # a reload: the store keeps the choice
-        self.assertEqual(g.report()["prefs"]["tiltsteering"], 1)
         g.page.call("DeviceOrientation.setDeviceOrientationOverride", alpha=1, beta=15, gamma=0)
         g.wait_frames(60)
         self.assertLess(wheel(), 0.8 * full)
+        choose("Tilt: Sharp")  # back to the wheel, which springs back to the middle
+        self.assertGreater(wheel(), 0.2 * full)
 
     def test_quitting_brings_back_the_pages_start_panel(self):
         g = self.game(800, 480)
