@@ -330,6 +330,33 @@ TEST(ClosedMeshPixels, TheFacesTurnedAwayAreLeftOutOnlyWhereTheyCannotShow) {
   }
 }
 
+// A post on the ground, the light low from -x: the ground at its foot on the far side is in
+// its shadow, which only the post's near side can cast there (its far side stands nearer
+// that ground than the depth bias). So too when the post is mirrored.
+TEST(LightPixels, APostShadowsTheGroundAtItsFootMirroredOrNot) {
+  REQUIRE_DISPLAY();
+  for (const float mirror : {1.0f, -1.0f}) {
+    RenderFixture f(200, 200);
+    f.renderer->light().towardsLight = {-1, 0.5f, 0};
+    auto& ground = f.app().createObject("Ground");
+    ground.addComponent<zep::MeshRenderer>().mesh = "plane";
+    auto& post = f.app().createObject("Post");
+    post.addComponent<zep::MeshRenderer>().mesh = "cylinder";  // 0.5 m round, 2 m tall
+    post.transform().setPosition({0, 1, 0});
+    post.transform().setLocalScale({mirror, 1, 1});
+    auto& eye = f.app().createObject("Eye");
+    auto& camera = eye.addComponent<zep::Camera>();
+    eye.transform().setPosition({4, 3, -2});
+    eye.transform().lookAt({0.7f, 0, 0});
+    f.frames(1);
+    const glm::vec2 foot = glm::vec2(camera.worldToScreenPoint({0.7f, 0, 0}, 200, 200));
+    const glm::vec2 beside = glm::vec2(camera.worldToScreenPoint({0.7f, 0, -2}, 200, 200));
+    const Rgb shaded = f.at(foot.x, foot.y), lit = f.at(beside.x, beside.y);
+    EXPECT_LT(shaded.g + 40, lit.g) << "mirror " << mirror << ": at the foot " << shaded.g
+                                    << ", beside " << lit.g;
+  }
+}
+
 // Cameras draw lowest depth first and each clears its viewport, so one wholly drawn over by
 // a later camera is skipped: a scene of many cameras costs only the ones that show.
 TEST(CameraPixels, ACameraWhollyDrawnOverIsSkippedAndTheOneOnTopShows) {

@@ -53,6 +53,13 @@ bool groundPiece(glm::vec3 low, glm::vec3 high) {
   return high.y - low.y <= kFlat && high.x - low.x >= kGroundWidth && high.z - low.z >= kGroundWidth;
 }
 
+// A box keeps all its faces in the map though it is closed: where its top meets the low
+// light at a grazing angle, the slope offset pushes the top back so far that the face
+// turned away holds the map's depth along that edge.
+bool cullable(const GpuMesh& mesh, Primitive kind) {
+  return mesh.closed && kind != Primitive::Cube;
+}
+
 // Whether the model keeps its mesh's up axis pointing up (turned about the vertical only).
 bool upright(const glm::mat4& model) {
   const glm::vec3 up = glm::vec3(model[1]), x = glm::vec3(model[0]), z = glm::vec3(model[2]);
@@ -192,9 +199,10 @@ glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, const glm
   float groundLow = 1e30f;
   for (const MeshRenderer* r : casters) {
     const GpuMesh* mesh = meshOf(*r, meshes_);
-    Box b{r, mesh, {}, {}, {}, false};
+    Box b{r, mesh, {}, {}, {}, false, Primitive::None};
     if (mesh) {
       b.model = r->transform().localToWorld();
+      b.kind = primitiveFromName(r->mesh);
       boxIn(glm::mat4(1.0f), b.model, *mesh, b.low, b.high);
       if (glm::length(glm::clamp(eye, b.low, b.high) - eye) <= kReach) {
         receiversLow_ = glm::min(receiversLow_, b.low);
@@ -205,7 +213,7 @@ glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, const glm
     boxes_.push_back(b);
   }
   for (Box& b : boxes_)
-    b.sidesOnly = b.mesh == &meshes_.primitive(Primitive::Cube) && b.low.y < groundLow &&
+    b.sidesOnly = b.kind == Primitive::Cube && b.low.y < groundLow &&
                   b.high.x - b.low.x >= kGroundWidth && b.high.z - b.low.z >= kGroundWidth &&
                   upright(b.model);
   const glm::mat4 lightViewProj = fit(viewProj, eye, towardsLight);
@@ -221,6 +229,8 @@ glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, const glm
   // Depth pushed a little away from the light, so lit faces do not shadow themselves.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
+  glCullFace(GL_BACK);
+  bool culling = false;
   program_->use();
   glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
   for (const Box& b : boxes_) {
@@ -238,13 +248,28 @@ glm::mat4 ShadowMap::render(const std::vector<MeshRenderer*>& casters, const glm
     // what lies beyond just as well (only a rim nearer the side than the depth bias
     // differs), or through the bottom, under the ground where nothing is seen. The level's
     // ground box would otherwise fill most of the map.
-    const GpuMesh& mesh = b.sidesOnly ? sides_ : *b.mesh;
+    const GpuMesh* mesh = b.sidesOnly ? &sides_ : b.mesh;
+    // A closed mesh wholly within the map's depth: a ray from the light meets a face
+    // turned to it first, so the faces turned away leave the map as it is and are culled,
+    // half the triangles of a tree's crown. Which winding faces the light follows the
+    // whole transform's handedness (the meshes wind counter-clockwise seen from outside).
+    if (!b.sidesOnly && cullable(*b.mesh, b.kind) && low.z > -1 && high.z < 1) {
+      if (!culling) glEnable(GL_CULL_FACE);
+      culling = true;
+      const glm::mat3 toMap(lightViewProj * b.model);
+      glFrontFace(glm::determinant(toMap) < 0 ? GL_CCW : GL_CW);
+    } else if (culling) {
+      glDisable(GL_CULL_FACE);
+      culling = false;
+    }
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(b.model));
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(mesh->vao);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     clock_.countDraws(Pass::Shadow);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return lightViewProj;
 }

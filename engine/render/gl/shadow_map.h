@@ -46,6 +46,7 @@ class ShadowMap {
     glm::mat4 model;
     glm::vec3 low, high;  // in the world
     bool sidesOnly;       // drawn as its upright faces alone
+    Primitive kind;
   };
   // The light's box: round what the view sees of the receivers, texel-aligned.
   glm::mat4 fit(const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 towardsLight);
