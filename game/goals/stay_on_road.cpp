@@ -15,6 +15,7 @@ namespace game::goals {
 ZEP_REGISTER(StayOnRoad, "StayOnRoad") {
   f.field("levelManager", &StayOnRoad::levelManager);
   f.field("vehicle", &StayOnRoad::vehicle);
+  f.field("trailer", &StayOnRoad::trailer);
   f.field("paved", &StayOnRoad::paved);
   f.field("margin", &StayOnRoad::margin);
   f.field("yasak", &StayOnRoad::yasak);
@@ -50,6 +51,17 @@ void StayOnRoad::start() {
                       unit(ground(t.forward())),
                       {std::abs(scale.x) * 0.5f, std::abs(scale.z) * 0.5f}});
   }
+  // The trailer's wheels, found once: a step only reads where they are.
+  trailerWheels_.clear();
+  if (const driving::TrailerHitch* hitch = trailer.tryGet()) {
+    std::vector<zep::WheelContact*> wheels;
+    hitch->object().getComponentsInChildren<zep::WheelContact>(wheels);
+    for (zep::WheelContact* w : wheels) trailerWheels_.emplace_back(w);
+  }
+}
+
+bool StayOnRoad::wheelOff(const zep::WheelContact* wheel) const {
+  return wheel && outside(wheel->transform().position()) > margin;
 }
 
 float StayOnRoad::outside(glm::vec3 point) const {
@@ -82,9 +94,10 @@ void StayOnRoad::fixedUpdate() {
   if (!car || areas_.empty() || levelflow::LevelManager::gameEnded) return;
   bool off = false;
   for (const auto* wheels : {&car->steeredWheels(), &car->handbrakeWheels()})
-    for (const auto& ref : *wheels)
-      if (const zep::WheelContact* w = ref.tryGet())
-        off = off || outside(w->transform().position()) > margin;
+    for (const auto& ref : *wheels) off = off || wheelOff(ref.tryGet());
+  const driving::TrailerHitch* hitch = trailer.tryGet();
+  if (hitch && hitch->coupled)
+    for (const auto& ref : trailerWheels_) off = off || wheelOff(ref.tryGet());
   if (!off) {
     offRoad = false;
     return;

@@ -1,7 +1,9 @@
 // StayOnRoad: keeps the truck to the paved ground of a level. Its `paved` objects are the
 // road's pieces, the yard, the bays' aprons and the like: each covers the rectangle of its
 // own x and z scale on the ground (a unit square scaled, turned with the object). Every
-// physics step it looks at the wheels of `vehicle`; one that stands more than `margin`
+// physics step it looks at the wheels of `vehicle`, and at those of its `trailer` while that
+// is coupled (a trailer cuts inside a curve behind the truck, so a rig that keeps the truck
+// on the road may still drag its trailer over the verge); one that stands more than `margin`
 // metres outside every paved rectangle (over the kerb, on the verge or the grass) puts the
 // truck off the road. What that costs is the level's choice: with `yasak` set, leaving the
 // road ends the run ("Off the road!"); otherwise it takes `penalty` seconds off the
@@ -15,7 +17,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/physics/wheel_contact.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/driving/trailer_hitch.h"
 #include "game/levelflow/level_manager.h"
 
 namespace game::goals {
@@ -25,6 +29,7 @@ class StayOnRoad : public zep::Behaviour {
  public:
   zep::Ref<levelflow::LevelManager> levelManager;
   zep::Ref<zep::CarController> vehicle;
+  zep::Ref<driving::TrailerHitch> trailer;  // its wheels count once it is coupled
   std::vector<zep::Ref<zep::SceneObject>> paved;
   float margin = 0.6f;  // metres a wheel may stand past a paved edge: the kerb's width
   bool yasak = false;   // leaving the road ends the run
@@ -47,7 +52,9 @@ class StayOnRoad : public zep::Behaviour {
     glm::vec2 centre, across, along, half;
   };
   void charge(int seconds);
+  bool wheelOff(const zep::WheelContact* wheel) const;
   std::vector<Area> areas_;
+  std::vector<zep::Ref<zep::WheelContact>> trailerWheels_;
   float offFor_ = 0;  // seconds since the truck last paid for being off the road
 };
 

@@ -2,12 +2,16 @@
 // straight from the start to the task (its route taken away, so it cuts across the grass)
 // pays for leaving the road — the level is lost or won with fewer than three stars — while
 // the same autopilot on the road never leaves it. A level whose verges are "yasak" ends
-// the run the moment a wheel goes over them.
+// the run the moment a wheel goes over them. A coupled trailer's wheels count as the truck's
+// do; an uncoupled one waiting off the road is none of the driver's doing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/app/app.h"
+#include "engine/scene_io/scene_loader.h"
 #include "game/goals/stay_on_road.h"
 #include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
@@ -73,6 +77,43 @@ TEST(RoadRule, OverAYasakVergeTheRunEndsAtOnce) {
   EXPECT_EQ(d.timesOff, 1);
   EXPECT_EQ(d.secondsLost, 0);
   EXPECT_EQ(d.stars, "");
+}
+
+// Level 5 (the first hitch) with the paved ground behind the start cut to the 6 m the truck
+// stands on, so that the trailer behind it stands on the grass: coupled where a coupled
+// trailer rides, or uncoupled where the level leaves it.
+std::string trailerOnTheGrass(bool coupled) {
+  std::ifstream in(ZEPHOLT_CONTENT_DIR "/scenes/level_5.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  nlohmann::json doc = nlohmann::json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
+  for (auto& o : doc["objects"]) {
+    if (o.value("name", "") == "Paved")
+      for (auto& area : o["children"])
+        if (area.value("name", "") == "Behind") {
+          area["position"][2] = -3.0;
+          area["scale"][2] = 6.0;
+        }
+    if (o.value("name", "") == "Trailer") {
+      o["position"][2] = coupled ? -7.6 : -10.6;
+      o["overrides"][0]["fields"]["coupled"] = coupled;
+    }
+  }
+  return doc.dump();
+}
+
+TEST(RoadRule, ACoupledTrailersWheelsKeepToTheRoadAsTheTrucksDo) {
+  for (const bool coupled : {true, false}) {
+    SCOPED_TRACE(coupled ? "coupled" : "waiting uncoupled");
+    scenes_test::ContentHarness t("runner_fixture");
+    const std::string text = trailerOnTheGrass(coupled);
+    t.app().registerScene("level_5", [text](zep::App& a) { zep::loadSceneText(a, text, "level_5"); });
+    ASSERT_TRUE(t.app().loadSceneNow("level_5")) << t.app().lastSceneError();
+    t.h.seconds(0.5f);  // less than the second after which being off costs again
+    const auto* rule = t.app().findPath("RoadRule")->getComponent<StayOnRoad>();
+    EXPECT_EQ(rule->timesOff, coupled ? 1 : 0);
+    EXPECT_EQ(rule->secondsLost, coupled ? 5 : 0);
+  }
 }
 
 }  // namespace
