@@ -1,7 +1,7 @@
 """The browser build played in Debian's headless chromium over the DevTools protocol: a
 recorded win, progress kept across a browser restart, the browser's touches, mouse and keys
-reaching the game, sound resumed by the first touch, the device pixel ratio and a rotation,
-and the level map's pictures read back from the screen.
+reaching the game, sound resumed by the first touch and heard at the page's output, the
+device pixel ratio and a rotation, and the level map's pictures read back from the screen.
 
     python3 tests/web/browser_test.py --page build/web --content content [unittest options]
 
@@ -22,6 +22,40 @@ from devtools import Browser, DevToolsError, Server, find_chromium  # noqa: E402
 from pictures import decode_png, region_difference  # noqa: E402
 
 PAGE = CONTENT = None
+
+# Put in a page before its own scripts: every node that feeds a sound context's output also
+# feeds an analyser, read every 20 ms, so the page keeps the loudest sample that reached the
+# output (heardPeak) and the loudest of the last 200 ms (heardLately), whatever made it.
+HEAR_OUTPUT = """(() => {
+  window.heardPeak = 0;
+  window.heardLately = 0;
+  const recent = [];
+  const taps = new Map();
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const context = this.context;
+    if (target === context.destination) {
+      let tap = taps.get(context);
+      if (!tap) {
+        tap = context.createAnalyser();
+        tap.fftSize = 2048;
+        taps.set(context, tap);
+        const samples = new Float32Array(tap.fftSize);
+        setInterval(() => {
+          tap.getFloatTimeDomainData(samples);
+          let loudest = 0;
+          for (const v of samples) loudest = Math.max(loudest, Math.abs(v));
+          heardPeak = Math.max(heardPeak, loudest);
+          recent.push(loudest);
+          if (recent.length > 10) recent.shift();
+          heardLately = Math.max(...recent);
+        }, 20);
+      }
+      connect.call(this, tap);
+    }
+    return connect.call(this, target, ...rest);
+  };
+})();"""
 
 
 def setUpModule():
@@ -205,6 +239,22 @@ class BrowserTest(unittest.TestCase):
         moved = [a - b for a, b in zip(find(report, "Truck")["position"], start)]
         self.assertGreater(sum(d * d for d in moved) ** 0.5, 1.0, "the truck moved %s" % moved)
         self.assertEqual(report["log"], [])
+
+    def test_sound_is_heard_through_the_browser_after_the_first_touch_and_not_before(self):
+        g = self.game(800, 480, flags=["--autoplay-policy=document-user-activation-required"])
+        g.page.call("Page.enable")
+        g.page.call("Page.addScriptToEvaluateOnNewDocument", source=HEAR_OUTPUT)
+        g.open("scene=level_1")
+        g.wait_frames(30)  # the truck's engine runs from the level's start
+        self.assertEqual(g.page.evaluate("[zepholtAudioState(), heardPeak]"), [["suspended"], 0])
+        gas = g.centre(find(g.report(), "Controls/Gas")["rect"])
+        g.touch("touchStart", [(0, *gas)])
+        g.wait_frames(20)
+        g.touch("touchEnd", [])
+        g.page.wait_for("heardPeak > 0.01", 10, "a sound at the output")
+        # The engine goes on sounding after the touch.
+        time.sleep(1)
+        self.assertGreater(g.page.evaluate("heardLately"), 0.01)
 
     def test_each_finger_keeps_its_id_while_down(self):
         g = self.game(800, 480)
