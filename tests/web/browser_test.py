@@ -329,12 +329,19 @@ class BrowserTest(unittest.TestCase):
         g.open("scene=level_1")
         g.wait_frames(10)
         self.assertTrue(drives(j))
-        # A file with a fault is said, line and all, to the page and in the log.
-        wrong = g.page.evaluate("zepholtUseBindings('hold key:j @Controls/Gas\\n"
-                                "hold key:nokey @X\\n')")
-        self.assertIn("/prefs/bindings: line 2", wrong)
-        self.assertIn("the default bindings stay", wrong)
-        self.assertIn(wrong.strip(), g.report()["log"])
+        # A player drops a file on the page; one with a fault is said, line and all, on the
+        # page and in the log.
+        path = os.path.join(self.folder.name, "mine.bindings")
+        with open(path, "w") as f:
+            f.write("hold key:j @Controls/Gas\nhold key:nokey @X\n")
+        for kind in ("dragEnter", "dragOver", "drop"):
+            g.page.call("Input.dispatchDragEvent", type=kind, x=400, y=240,
+                        data={"items": [], "files": [path], "dragOperationsMask": 1})
+        g.page.wait_for("note.style.display == 'block'", 10, "the page's note")
+        self.assertEqual(g.page.evaluate("note.textContent"),
+                         "mine.bindings, line 2: unknown key 'nokey'; the default bindings stay")
+        self.assertIn("bindings: /prefs/bindings: line 2: unknown key 'nokey'; the default "
+                      "bindings stay", g.report()["log"])
 
     def test_first_touch_hides_androids_system_bars_through_the_thread_less_bridge(self):
         hidden = ["static com.zepholt.engine.PlayerActivity.currentActivity", "#1.getWindow()",
