@@ -237,23 +237,39 @@ TEST(SkyPixels, ClearColourOverheadHazeAtTheHorizonAndTheSunTowardsTheLight) {
 }
 
 // Driving as a level starts, the sun stands in the sky where the light comes from, low
-// enough for the chase camera to see it, between the screen's controls.
+// enough for the chase camera to see it, between the screen's texts and dials, landscape
+// or portrait. The narrow chase view of the tallest portrait screen cuts its disc at the
+// left edge. What shows there is the sun: with the light turned round it is gone.
 TEST(SkyPixels, TheSunShowsInTheDrivingView) {
   REQUIRE_DISPLAY();
-  RenderFixture f(1280, 720);
-  f.loadContent("level_1");
-  f.frames(10);
-  const zep::SceneObject* chase = f.app().find("ChaseCamera");
-  ASSERT_NE(chase, nullptr);
-  const zep::Camera& camera = *chase->getComponent<zep::Camera>();
-  const glm::vec3 sun = glm::normalize(f.renderer->light().towardsLight);
-  const glm::vec3 far = chase->transform().position() + sun * 500.0f;
-  const glm::vec3 p = camera.worldToScreenPoint(far, 1280, 720);
-  ASSERT_GT(p.z, 0) << "the sun is behind the camera";
-  ASSERT_TRUE(p.x > 0 && p.x < 1280 && p.y > 0 && p.y < 720)
-      << "the sun is off screen at " << p.x << ", " << p.y;
-  EXPECT_GT(countNear(f, glm::vec2(p), 2, Rgb{255, 255, 255}, 12), 20)
-      << "no sun disc at " << p.x << ", " << p.y;
+  struct Size {
+    int w, h;
+    bool whole;  // the disc's centre on the screen
+  };
+  for (const Size s : {Size{1280, 720, true}, Size{800, 480, true}, Size{2340, 1080, true},
+                       Size{480, 800, true}, Size{1080, 2340, false}}) {
+    RenderFixture f(s.w, s.h);
+    f.loadContent("level_1");
+    f.frames(10);
+    const zep::SceneObject* chase = f.app().find("ChaseCamera");
+    ASSERT_NE(chase, nullptr);
+    const zep::Camera& camera = *chase->getComponent<zep::Camera>();
+    const glm::vec3 sun = glm::normalize(f.renderer->light().towardsLight);
+    const glm::vec3 far = chase->transform().position() + sun * 500.0f;
+    const glm::vec3 p = camera.worldToScreenPoint(far, s.w, s.h);
+    const auto w = static_cast<float>(s.w), h = static_cast<float>(s.h);
+    ASSERT_GT(p.z, 0) << s.w << "x" << s.h << ": the sun is behind the camera";
+    const bool centreOnScreen = p.x > 0 && p.x < w && p.y > 0 && p.y < h;
+    EXPECT_EQ(centreOnScreen, s.whole) << s.w << "x" << s.h << ": the sun at " << p.x << ", " << p.y;
+    // The disc is about 4 degrees across: at least a fifth of it reaches the screen.
+    const glm::vec2 seen(std::clamp(p.x, 3.0f, w - 4), std::clamp(p.y, 3.0f, h - 4));
+    EXPECT_GT(countNear(f, seen, 2, Rgb{255, 255, 255}, 12), 20)
+        << s.w << "x" << s.h << ": no sun disc at " << seen.x << ", " << seen.y;
+    f.renderer->light().towardsLight = -f.renderer->light().towardsLight;
+    f.frames(1);
+    EXPECT_LT(countNear(f, seen, 2, Rgb{255, 255, 255}, 12), 3)
+        << s.w << "x" << s.h << ": something else white stands where the sun is";
+  }
 }
 
 }  // namespace

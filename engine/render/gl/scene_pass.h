@@ -47,7 +47,9 @@ struct RenderView {
 RenderView defaultView(int screenWidth, int screenHeight);
 
 struct Light {
-  glm::vec3 towardsLight{-0.5f, 0.16f, 0.87f};  // normalised when used
+  // Low, 6 degrees up and 15 left of the way levels start (+z): the chase camera sees the
+  // sun between the screen's texts and dials, landscape or portrait; shadows fall long.
+  glm::vec3 towardsLight{-0.2574f, 0.1045f, 0.9606f};  // normalised when used
   glm::vec3 color{0.8f, 0.8f, 0.75f};
   glm::vec3 ambient{0.72f, 0.74f, 0.8f};
   float groundShade = 0.5f;  // ambient on a face turned down, as a share of a face turned up
