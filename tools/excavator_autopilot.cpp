@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <memory>
 #include <ostream>
 
@@ -53,6 +54,7 @@ bool ExcavatorAutopilot::handles(App& app) {
 void ExcavatorAutopilot::plan() {
   std::string pile;
   jobIn(app_, pile);
+  pile_ = pile;
   soilJob_ = pile == "Pile" ? "soil" : "rocks";
   auto hold = [this](std::vector<std::string> b, float s) {
     Step st;
@@ -97,13 +99,25 @@ void ExcavatorAutopilot::plan() {
     steps_.push_back({Kind::Drive, {}, 0, "Truck", z - 0.6f, 2.0f});
     hold({"TipperKeys/BodyUp"}, 4);
   } else {
-    // The loader down to the ground, then the row pushed ahead into the area.
-    hold({"FrontArm/ArmDown"}, 2.5f);
-    const SceneObject* area = app_.findPath("ClearArea");
-    const float z = area ? area->transform().position().z : 22;
-    steps_.push_back({Kind::Drive, {}, 0, "Hencock", z - 5.5f, 2.0f});
+    // Standing on all four legs, so the machine is anchored: the front legs down to their
+    // end, then the rear legs onto the ground; then each boulder drawn in along the ground
+    // into the area.
+    if (useFrontLegs) hold({"FrontArm/FrontLegsDown"}, 2);
+    steps_.push_back({Kind::Legs, {}, 2, "", 0, 0});
+    wait(1);
+    steps_.push_back({Kind::Drag, {}, 0, "", 0, 0});
   }
   steps_.push_back({Kind::End, {}, 0, "", 0, 0});
+}
+
+ExcavatorAutopilot::Step ExcavatorAutopilot::poseStep(
+    std::initializer_list<std::pair<Joint, float>> angles, int extend) {
+  Step st;
+  st.kind = Kind::Pose;
+  st.seconds = 6;
+  for (const auto& [joint, angle] : angles) st.angle[joint] = angle;
+  st.extend = extend;
+  return st;
 }
 
 // One load, as an operator digs: the arm reaching out over the far side of the heap, the
@@ -120,12 +134,7 @@ void ExcavatorAutopilot::queueDigCycle() {
   const float side = kSideways[static_cast<size_t>(cycles_) % std::size(kSideways)];
   std::deque<Step> cycle;
   auto pose = [&cycle](std::initializer_list<std::pair<Joint, float>> angles, int extend = 0) {
-    Step st;
-    st.kind = Kind::Pose;
-    st.seconds = 6;
-    for (const auto& [joint, angle] : angles) st.angle[joint] = angle;
-    st.extend = extend;
-    cycle.push_back(st);
+    cycle.push_back(poseStep(angles, extend));
   };
   const RearArron& arm = *rearArm();
   // Over the far side of the heap, the bucket set to dig, then down behind the heap.
@@ -143,6 +152,50 @@ void ExcavatorAutopilot::queueDigCycle() {
   pose({{Bucket, arm.maxValue_Arrow4}});
   steps_.insert(steps_.begin(), cycle.begin(), cycle.end());
   ++cycles_;
+}
+
+// One boulder, the first one not yet in the area: the boom up, the arm swung to it and
+// reaching out past it, the boom down behind it, the bucket drawn in along the ground (as a
+// dig's draw, so the boulder is dragged in front of the bucket's mouth) and lifted clear.
+// False when every boulder is in (or the autopilot has tried enough).
+bool ExcavatorAutopilot::queueDragCycle() {
+  std::string pileName;
+  const game::goals::SoilJob* job = jobIn(app_, pileName);
+  const SceneObject* machine = app_.findPath("Hencock");
+  const SceneObject* swing = app_.findPath("Hencock/Rear/Carriage/Swing");
+  if (!job || !job->pile || !machine || !swing || cycles_ >= kMostCycles) return false;
+  const glm::vec3 centre = job->transform().position(), half = job->areaSize * 0.5f;
+  const SceneObject* rock = nullptr;
+  for (const auto& c : job->pile->children()) {
+    if (!c->activeSelf()) continue;
+    const glm::vec3 d = c->transform().position() - centre;
+    if (std::abs(d.x) <= half.x && std::abs(d.z) <= half.z) continue;
+    rock = c.get();
+    break;
+  }
+  if (!rock) return false;
+  // The swing that points the arm at it: `off` degrees from straight back towards the
+  // machine's +x side, where the swing's angle falls.
+  const auto& frame = machine->transform();
+  const glm::vec3 v = frame.inverseTransformPoint(rock->transform().position()) -
+                      frame.inverseTransformPoint(swing->transform().position());
+  const float off = glm::degrees(std::atan2(v.x, -v.z));
+  std::deque<Step> cycle;
+  auto pose = [&cycle](std::initializer_list<std::pair<Joint, float>> angles, int extend = 0) {
+    cycle.push_back(poseStep(angles, extend));
+  };
+  const RearArron& arm = *rearArm();
+  pose({{Boom, arm.maxValue_Arrow2}});
+  pose({{Swing, 180 - off}, {Second, arm.maxValue_Arrow3}, {Bucket, kDigBucket}}, +1);
+  pose({{Boom, arm.minValue_Arrow2}});
+  Step draw;
+  draw.kind = Kind::Draw;
+  draw.seconds = 6;
+  cycle.push_back(draw);
+  pose({{Boom, arm.maxValue_Arrow2}});
+  steps_.insert(steps_.begin(), cycle.begin(), cycle.end());
+  ++cycles_;
+  return true;
 }
 
 const RearArron* ExcavatorAutopilot::rearArm() const {
@@ -204,7 +257,7 @@ bool ExcavatorAutopilot::poseDone(const Step& s, float dt, int w, int h) {
 bool ExcavatorAutopilot::drawDone(const Step& s, float dt, int w, int h) {
   const RearArron* arm = rearArm();
   const SceneObject* lip = app_.findPath(std::string(kRearBucket) + "/Scoop/Lip");
-  const SceneObject* pile = app_.findPath("Pile");
+  const SceneObject* pile = app_.findPath(pile_);
   if (!arm || !lip || !pile) return true;
   const float second = arm->myRotation_Arrow3[static_cast<int>(arm->myRotAxis_Arrow3)];
   const bool in = second <= arm->minValue_Arrow3 + arm->speedRear_Arrow3 * dt;
@@ -299,7 +352,7 @@ bool ExcavatorAutopilot::stepDone(Step& s, float dt, int w, int h) {
       // Down until the pads stand on the ground (further would lift the machine's back and
       // the bucket with it, out of the heap's reach).
       const SceneObject* pad = app_.findPath("Hencock/Rear/LegLeft/Pad");
-      const SceneObject* pile = app_.findPath("Pile");
+      const SceneObject* pile = app_.findPath(pile_);
       if (!pad || !pile) return true;
       const float bottom = pad->transform().position().y - pad->transform().lossyScale().y * 0.5f;
       if (bottom <= pile->transform().position().y + 0.01f || stepTime_ >= s.seconds) {
@@ -314,6 +367,7 @@ bool ExcavatorAutopilot::stepDone(Step& s, float dt, int w, int h) {
       if (chunksInTipper() >= kLoadWanted || cycles_ >= kMostCycles) return true;
       queueDigCycle();
       return false;  // the cycle's steps now come first; this one waits behind them
+    case Kind::Drag: return !queueDragCycle();
     case Kind::Drive: {
       const SceneObject* v = app_.findPath(s.vehicle);
       if (!v) return true;
@@ -360,7 +414,7 @@ void ExcavatorAutopilot::fill(int frame, FrameInput& out) {
       steps_.pop_front();
       stepTime_ = 0;
       stepStarted_ = false;
-    } else if (kind == Kind::Dig && steps_.size() != before) {
+    } else if ((kind == Kind::Dig || kind == Kind::Drag) && steps_.size() != before) {
       stepTime_ = 0;  // a new cycle went in front
       stepStarted_ = false;
     } else {

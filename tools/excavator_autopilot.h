@@ -4,13 +4,16 @@
 // tipper's lid, braces the machine (loader bucket and legs down), digs from the heap with
 // the rear arm and swings each load over the tipper until the tipper holds enough, drives
 // the tipper to the marked area and tips it; for the
-// rocks job it lowers the loader and pushes the row into the area. It looks at the world
+// rocks job it stands the machine on all four legs and drags each boulder in with the rear
+// arm. It looks at the world
 // (where the vehicles are, how much lies in the tipper) but never sets anything, so a
 // recording of its touches replays to the same run. When the run ends it lifts every
 // finger and, a second later, is done.
 #pragma once
 
 #include <deque>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -43,8 +46,13 @@ class ExcavatorAutopilot : public InputSource {
   float jobSeconds() const { return jobSeconds_; }
   int digCycles() const { return cycles_; }
 
+  // Whether the rocks job lowers the front legs first (as it must: without them the
+  // machine is not anchored and the boulders drag it towards them). Off, it plays the same
+  // job on the wheels and rear legs alone, to show that.
+  bool useFrontLegs = true;
+
  private:
-  enum class Kind { Hold, Tap, Wait, SkipTutorials, Legs, Dig, Pose, Draw, Drive, End };
+  enum class Kind { Hold, Tap, Wait, SkipTutorials, Legs, Dig, Drag, Pose, Draw, Drive, End };
   // The digging arm's joints as the panel's buttons move them: swing, boom, second
   // section, bucket (each angle grows with its "up"/"left"/"open" button), and the
   // telescopic extension.
@@ -63,7 +71,10 @@ class ExcavatorAutopilot : public InputSource {
   static constexpr float kLeave = -1;
 
   void plan();
+  // A Pose step bringing the named joints to their angles (and the extension out or in).
+  static Step poseStep(std::initializer_list<std::pair<Joint, float>> angles, int extend);
   void queueDigCycle();
+  bool queueDragCycle();
   int chunksInTipper() const;
   bool poseDone(const Step& s, float dt, int w, int h);
   bool drawDone(const Step& s, float dt, int w, int h);
@@ -75,6 +86,7 @@ class ExcavatorAutopilot : public InputSource {
   App& app_;
   FingerPad pad_;
   std::deque<Step> steps_;
+  std::string pile_;     // the job's loose pieces
   std::string soilJob_;  // "soil" or "rocks"
   float stepTime_ = 0;
   bool stepStarted_ = false;

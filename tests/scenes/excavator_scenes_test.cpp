@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/click_event.h"
 #include "engine/ui/ui_text.h"
 #include "game/driving/button_true_false.h"
@@ -166,6 +167,30 @@ TEST(ExcavatorScenes, ThePanelShowsOnlyTheFittedAttachmentsButtons) {
   m->tap("Controls/EquipmentA");
   EXPECT_TRUE(shown(*m, "Controls/Tools/BucketTipDown"));
   EXPECT_FALSE(shown(*m, "Controls/FrontArm/FrontLegsUp"));
+}
+
+// The backhoe is anchored only while it stands on all four legs: not on the front legs
+// alone, at once when the rear legs touch down too, and free again when a leg goes up or
+// the front legs' attachment is taken off (which leaves the legs down).
+TEST(ExcavatorScenes, TheMachineIsAnchoredOnlyWhileItStandsOnAllFourLegs) {
+  auto m = played("kazici_kamyon");
+  const auto& body = *m->app().findPath("Hencock")->getComponent<zep::RigidBody>();
+  auto at = [&](const char* button) { return m->image(button).screenRect(1280, 720).center(); };
+  m->h.hold(at("Controls/FrontArm/FrontLegsDown"), 120);
+  m->h.seconds(0.5f);
+  EXPECT_FALSE(body.isKinematic);
+  m->h.hold(at("Controls/RearArm/LegsDown"), 60);
+  m->h.frame();
+  EXPECT_TRUE(body.isKinematic);
+  m->tap("Controls/EquipmentA");
+  m->h.frame();
+  EXPECT_FALSE(body.isKinematic);
+  m->tap("Controls/EquipmentB");
+  m->h.frame();
+  EXPECT_TRUE(body.isKinematic);
+  m->h.hold(at("Controls/FrontArm/FrontLegsUp"), 30);
+  m->h.frame();
+  EXPECT_FALSE(body.isKinematic);
 }
 
 // The job's lines grow with the screen (no fixed pixel sizes) and, on every phone, stay on
