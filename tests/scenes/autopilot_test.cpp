@@ -121,21 +121,26 @@ TEST(HumanDriver, ParksWithSlowHandsAndCoarseSteps) {
   EXPECT_NEAR(std::remainder(wheel, 60.0f), 0.0f, 1.5f) << wheel;
 }
 
-// Five slippery loads through winding curves and an S-bend: with a reaction's delay on
-// every touch the driver must still know where its own hand has put the wheel and what its
-// feet have done, or the wheel swings and the pedals jolt the loads off the bed.
-TEST(HumanDriver, CarriesSlipperyLoadsThroughTheCurves) {
-  for (const char* level : {"level_17", "level_20"}) {
-    SCOPED_TRACE(level);
-    zep::RunOptions o;
-    o.scene = level;
-    zep::useHumanDriver(o);
-    const RunResult r = runScript(o, "");
-    ASSERT_EQ(r.code, 0) << r.errors;
-    EXPECT_NE(r.field("Level/Results/ResultLabel", "UiText", "text"), "Cargo !! Crashed!");
-    EXPECT_NE(r.report["prefs"].value("level" + std::string(level).substr(6) + "star", ""), "");
-  }
+// Every level of the campaign is won by the reference human driver with three stars: its
+// thresholds are set from its own times. The hard ones are five slippery loads through
+// curves (levels 17 and 20): with a reaction's delay on every touch the driver must know
+// where its own hand has put the wheel and what its feet have done, or the wheel swings and
+// the pedals jolt the loads off the bed.
+class HumanDriverLevel : public testing::TestWithParam<int> {};
+
+TEST_P(HumanDriverLevel, WinsWithThreeStars) {
+  const std::string level = "level_" + std::to_string(GetParam());
+  zep::RunOptions o;
+  o.scene = level;
+  zep::useHumanDriver(o);
+  const RunResult r = runScript(o, "");
+  ASSERT_EQ(r.code, 0) << r.errors;
+  EXPECT_EQ(r.report["prefs"].value("level" + std::to_string(GetParam()) + "star", ""), "3")
+      << r.field("Level/Results/ResultLabel", "UiText", "text");
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, HumanDriverLevel, testing::Range(1, 22),
+                         [](const auto& info) { return "level_" + std::to_string(info.param); });
 
 TEST(Autopilot, ASceneWithNothingToDriveEndsTheRunAtOnce) {
   zep::RunOptions o;
