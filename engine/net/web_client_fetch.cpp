@@ -4,6 +4,10 @@
 // - Redirects: the browser follows them itself (a page cannot see each hop) and shows only
 //   where it ended; that final address must pass redirectAllowed against the address asked,
 //   or the answer is refused before its body is read. A probe follows none.
+// - Another site's answer is read only with that site's leave (CORS), as browsers have it.
+//   A probe of another site asks none: any answer from it counts as a connection (the
+//   browser then follows its redirects and keeps its status from the page), since a probe
+//   only asks whether the network is there.
 // - Time: no answer (status and headers) within connectTimeoutMs, or the whole body not in
 //   within totalTimeoutMs, and the fetch is aborted. A page cannot time the connection
 //   apart from the answer, so the first limit covers both.
@@ -126,8 +130,12 @@ EM_JS(void, startBrowserFetch,
     control.abort();
     Module._zepholt_fetch_failed(id, why);
   };
+  let here = false;
+  try { here = new URL(url, location.href).origin === location.origin; } catch (e) {}
+  const unread = probe && !here;  // a probe of another site: its answer cannot be read
   const options = {
-    signal: control.signal, credentials: 'omit', redirect: probe ? 'manual' : 'follow'
+    signal: control.signal, credentials: 'omit', mode: unread ? 'no-cors' : 'cors',
+    redirect: probe && !unread ? 'manual' : 'follow'
   };
   fetch(url, options).then(response => {
     clearTimeout(answerTimer);
@@ -137,7 +145,9 @@ EM_JS(void, startBrowserFetch,
     const room = Module._zepholt_fetch_address(id, n);
     if (room) stringToUTF8(from, room, n + 1);
     const length = response.headers.get('Content-Length');
-    const status = response.type === 'opaqueredirect' ? 0 : response.status;
+    // 0: a redirect not followed; -1: an answer that may not be read.
+    const status = response.type === 'opaqueredirect' ? 0 :
+                   response.type === 'opaque' ? -1 : response.status;
     if (!Module._zepholt_fetch_answered(id, status, response.redirected ? 1 : 0,
                                         length === null ? -1 : Number(length))) {
       end();
@@ -195,6 +205,12 @@ int BrowserFetch::answered(int id, int status, bool redirected, double length) {
   const std::string address = std::move(f->address);
   if (r.kind_ == WebRequest::Kind::Probe) {
     // The status line is all a probe wants; like the desktop's, it follows no redirect.
+    // Another site's answer, unread, is a connection all the same.
+    if (status < 0) {
+      r.status_ = 0;
+      end(id, "");
+      return 0;
+    }
     end(id, status == 0                     ? "Redirect not followed by a probe"
             : status >= 200 && status < 300 ? ""
                                             : "HTTP/1.1 " + std::to_string(status));

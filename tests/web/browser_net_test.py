@@ -1,7 +1,8 @@
 """The browser build's web requests held to the game's limits, against a loopback server of
 our own that answers each way a web server can go wrong: a redirect to another server, to
 another name for the same one or to another scheme, an answer that never comes or stops
-half way, a body past the cap with and without its length said first, a redirected probe.
+half way, a body past the cap with and without its length said first, a redirected probe
+of the page's own site.
 Each is the game's own failure (the promotion's picture not shown, the probe's offline
 screen); the game plays on. A picture moved on the same server still shows.
 
@@ -164,13 +165,20 @@ class BrowserNetTest(unittest.TestCase):
                 ("endless", "Body larger than %d bytes" % CAP)]:
             self.assert_refused(case, why)
         # The connectivity probe: an answer is a connection (the promotion screen shows its
-        # picture); a redirect is none, as a probe follows no redirect.
-        self.g.open("scene=reklamsayfasi&probe=" + self.answers.url("shown") + "/pic.png")
-        self.g.page.wait_for("zepholtReport().objects.find(o => o.path == 'Picture').active",
-                             15, "the promotion screen online")
-        self.g.open("scene=reklamsayfasi&probe=" + self.answers.url("moved") + "/pic.png")
-        self.g.wait_scene("anasayfaa", 15)
-        self.assertIn("ortala: offline (Redirect not followed by a probe)", self.g.report()["log"])
+        # picture), another site's too, which the page may not read (the browser follows
+        # its redirect); on the page's own site a redirect is none, as a probe follows no
+        # redirect (the page's server moves a folder named without its "/").
+        page_server = browser_test.SERVER
+        for address, offline in [(self.answers.url("moved") + "/pic.png", None),
+                                 (page_server.url("index.html"), None),
+                                 (page_server.url("replays"), "Redirect not followed by a probe")]:
+            self.g.open("scene=reklamsayfasi&probe=" + address)
+            if offline:
+                self.g.wait_scene("anasayfaa", 15)
+                self.assertIn("ortala: offline (%s)" % offline, self.g.report()["log"])
+            else:
+                self.g.page.wait_for("zepholtReport().objects.find(o => o.path == 'Picture')"
+                                     ".active", 15, "the promotion screen online: " + address)
 
     def test_answers_that_stall_time_out(self):
         # Each limit is the one said, and none gives up early.
