@@ -30,6 +30,9 @@ constexpr float kCruise = 9.0f;       // m/s on an open road
 constexpr float kCargoCruise = 6.0f;  // m/s with loads on the bed
 // m/s past something standing close to the way, from this many metres before it on
 constexpr float kPassSpeed = 5.0f, kPassReach = 10.0f;
+// An arm seen so late that stopping short of it would take this many times the planned
+// braking is driven on under, not braked for.
+constexpr float kTooLate = 1.5f;
 // metres the rig may stray from its path passing something (the pursuit's own error)
 constexpr float kTracking = 0.3f;
 constexpr float kWheelTurnRate = 15;  // wheel degrees a finger turns in one frame, at most
@@ -93,6 +96,7 @@ void useHumanDriver(RunOptions& o) {
 
 void Autopilot::bind() {
   course_ = AutopilotCourse::read(app_);
+  moverStates_.assign(course_.movers.size(), Mover::Clear);
   scenesSeen_ = app_.scenesLoaded().size();
   leg_ = Leg::Course;
   wantReverse_ = false;
@@ -237,7 +241,8 @@ float Autopilot::accelLimit() const {
   // On a slope the load's grip is less (the bed tilts under it) and part of it already
   // holds the load against sliding down the bed, so the same pedal leaves less margin:
   // plan on a share of what is left.
-  const float sine = std::clamp(course_.car->transform().forward().y, -1.0f, 1.0f);
+  const float sine =
+      hands_.mindsSlope ? std::clamp(course_.car->transform().forward().y, -1.0f, 1.0f) : 0.0f;
   const float cosine = std::sqrt(1.0f - sine * sine);
   const float grip = course_.cargoFriction * kGravity * cosine - kGravity * std::abs(sine);
   return std::min(rig, std::clamp(0.3f * grip, 0.4f, 3.0f)) * hands_.push;
@@ -341,14 +346,16 @@ void Autopilot::drive(const FrameInput& in) {
   const float turning =
       std::tan(glm::radians(std::clamp(steerAngle, -car.maxSteerAngle, car.maxSteerAngle))) /
       wheelbase;
-  float target = targetSpeed(speed, std::abs(turning));
-  target = std::min(target, obstacleSpeed(speed));
+  // What the course asks for, and what a barrier arm across the way allows: at rest in
+  // front of an arm is waiting, not the end of the leg.
+  const float courseTarget = targetSpeed(speed, std::abs(turning));
+  const float target = std::min(courseTarget, obstacleSpeed(speed));
   pedals(speed, target, dt);
   shift(pad_.isDown(kThrottleFinger));
   trackCargo();
   // In front of the trailer, or out on a bay's axis, and at rest: on to backing up.
   if (leg_ == Leg::Align || (leg_ == Leg::Course && course_.reverseIn)) {
-    restFrames_ = target <= 0 && std::abs(speed) < 0.05f ? restFrames_ + 1 : 0;
+    restFrames_ = courseTarget <= 0 && std::abs(speed) < 0.05f ? restFrames_ + 1 : 0;
     if (restFrames_ > 15) {
       leg_ = leg_ == Leg::Align ? Leg::Hitch : Leg::BackIn;
       restFrames_ = 0;
@@ -474,35 +481,71 @@ float Autopilot::obstacleSpeed(float speed) {
   const glm::vec3 nose = meanPosition(car.steeredWheels(), t.position()) + forward * 1.2f;
   const float brake = accelLimit();
   const float reach = speed * speed / (2.0f * brake) + 6.0f;
-  // Points of the way ahead, a vehicle wide and high; no physics query, so that looking
-  // changes nothing in the world. Boxes out of reach are not looked at.
+  // Uprights along the way ahead, a vehicle wide and high; no physics query, so that
+  // looking changes nothing in the world. Boxes out of reach are not looked at.
   const glm::vec3 up = t.up();
   float v = pass;
-  for (const Ref<BoxCollider>& ref : course_.movers) {
-    const BoxCollider* box = ref.tryGet();
+  hardStop_ = false;
+  for (size_t k = 0; k < course_.movers.size(); ++k) {
+    const BoxCollider* box = course_.movers[k].tryGet();
     if (!box) continue;
     const Transform& bt = box->transform();
     const glm::vec3 scaled = box->size * bt.lossyScale();
     const float size = glm::length(scaled);
-    if (glm::length(flat(bt.position() - nose)) > reach + size) continue;
+    if (glm::length(flat(bt.position() - nose)) > reach + size) {
+      moverStates_[k] = Mover::Clear;
+      continue;
+    }
     const glm::mat4 toLocal = bt.worldToLocal();
     const glm::vec3 half = box->size * 0.5f;
-    auto inside = [&](glm::vec3 p) {
-      const glm::vec3 local = glm::vec3(toLocal * glm::vec4(p, 1.0f)) - box->center;
-      return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y &&
-             std::abs(local.z) <= half.z;
+    // Whether the box crosses the upright from `p` to `p` + `rise` (a slab test in the
+    // box's own space): an arm is thin, and points at a few heights would pass over and
+    // under it.
+    auto crossed = [&](glm::vec3 p, glm::vec3 rise) {
+      const glm::vec3 a = glm::vec3(toLocal * glm::vec4(p, 1.0f)) - box->center;
+      const glm::vec3 d = glm::vec3(toLocal * glm::vec4(p + rise, 1.0f)) - box->center - a;
+      float t0 = 0, t1 = 1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-6f) {
+          if (std::abs(a[i]) > half[i]) return false;
+          continue;
+        }
+        float enter = (-half[i] - a[i]) / d[i], leave = (half[i] - a[i]) / d[i];
+        if (enter > leave) std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+        if (t0 > t1) return false;
+      }
+      return true;
     };
+    // The truck's front, from just over the ground to over its cab, a vehicle wide.
     auto across = [&](float ahead) {
       for (const float side : {-1.0f, 0.0f, 1.0f})
-        for (const float h : {0.4f, 0.8f})
-          if (inside(nose + forward * ahead + right * side + up * h)) return true;
+        if (crossed(nose + forward * ahead + right * side - up * 0.2f, up * 2.6f)) return true;
       return false;
     };
-    for (float ahead = 0; ahead <= reach; ahead += 0.5f)
-      if (across(ahead)) {
-        v = std::min(v, std::sqrt(2.0f * brake * std::max(0.0f, ahead - 1.0f)));
-        break;
+    // In steps finer than an arm is thick. The truck stops 2 m short of it. An arm that
+    // comes down across the way so near that stopping short of it would take far harder
+    // braking than planned is coming down behind the truck's cab as it passes: braking
+    // would stop the truck under it, so it drives on under that one.
+    bool seen = false;
+    for (float ahead = 0; ahead <= reach && !seen; ahead += 0.1f) {
+      if (!across(ahead)) continue;
+      seen = true;
+      const float room = std::max(0.0f, ahead - 2.0f);
+      Mover& state = moverStates_[k];
+      if (state == Mover::Clear)
+        state = speed * speed > 2.0f * brake * kTooLate * room ? Mover::PassingUnder
+                                                               : Mover::Stopping;
+      if (state == Mover::Stopping) {
+        const float stop = std::sqrt(2.0f * brake * room);
+        v = std::min(v, stop);
+        // Behind its braking for an arm across the way: the brake held down, harder than
+        // planned, since running into it is worse.
+        hardStop_ = hardStop_ || speed > stop + 0.5f;
       }
+    }
+    if (!seen) moverStates_[k] = Mover::Clear;
   }
   return v;
 }
@@ -530,7 +573,7 @@ void Autopilot::pedals(float speed, float target, float dt) {
                          : (want < -brakeFrom && -accel_ < limit * 0.7f);
   const bool atRest = target <= 0.0f && std::abs(speed) < 0.3f;
   if (target <= 0.0f && speed > 0.05f && -accel_ < limit) brake = true;
-  if (atRest) {
+  if (atRest || (hardStop_ && speed > target + 0.5f)) {
     brake = true;
     throttle = false;
   }

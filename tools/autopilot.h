@@ -50,6 +50,8 @@ struct DriverHands {
   // will have once the presses on their way have told (what each pedal does to the speed
   // it learns as it drives).
   int lateFrames = 0;
+  // Plans its acceleration with loads on the grip a slope leaves them (off: as on the flat).
+  bool mindsSlope = true;
 };
 
 class Autopilot : public InputSource {
@@ -122,6 +124,11 @@ class Autopilot : public InputSource {
   int screenWidth_ = 1280, screenHeight_ = 720;
   std::vector<glm::vec3> path_;  // the vehicle's start, then the course's path
   std::vector<GroundRect> passing_;  // obstacles the path passes close by
+  // What it is doing about each mover of the course: nothing (not across its way), stopping
+  // short of it, or driving on under an arm that came down too near to stop for.
+  enum class Mover { Clear, Stopping, PassingUnder };
+  std::vector<Mover> moverStates_;
+  bool hardStop_ = false;  // this frame it brakes as hard as it can for an arm ahead
   // The legs of a drive: in front of an uncoupled trailer (path_ ends there), back onto
   // its kingpin, then the course itself, and into a bay that is backed into.
   enum class Leg { Align, Hitch, Course, BackIn };
