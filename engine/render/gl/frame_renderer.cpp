@@ -53,6 +53,7 @@ FrameRenderer::~FrameRenderer() = default;
 ScenePass& FrameRenderer::world() {
   // Made at the first view: a menu's first picture does not wait for the world's shaders.
   if (!scene_) scene_ = std::make_unique<ScenePass>(*meshes_, *textures_, *texts_, clock_);
+  scene_->batchStatic(batchStatic_);
   return *scene_;
 }
 
@@ -62,6 +63,7 @@ bool FrameRenderer::draw(App& app, int width, int height) {
   if (app.scenesLoaded().size() != scenesSeen_) {
     scenesSeen_ = app.scenesLoaded().size();
     meshes_->forgetTerrain();
+    if (scene_) scene_->forgetScene();
   }
   // Every live camera draws into its viewport, the lowest depth first, so the main camera
   // (the highest) ends on top; a scene without one gets the plain view.

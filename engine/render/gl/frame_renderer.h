@@ -57,6 +57,9 @@ class FrameRenderer {
   // Measuring: what each pass of the frames drawn from now on costs (pass_clock.h).
   void timePasses(bool on) { clock_.enable(on); }
   const PassTimes& passTimes() const { return clock_.last(); }
+  // Static scenery drawn in batches (on by default); off draws every mesh alone, which a
+  // batched picture must equal.
+  void batchStatic(bool on) { batchStatic_ = on; }
   size_t cachedTextures() const;
   size_t cachedTexts() const;
 
@@ -77,6 +80,7 @@ class FrameRenderer {
   size_t viewsDrawn_ = 0;
   size_t stillFramesShown_ = 0;
   bool shownKept_ = false;  // the last draw drew nothing: the kept picture is on screen
+  bool batchStatic_ = true;
   size_t scenesSeen_ = 0;
 };
 

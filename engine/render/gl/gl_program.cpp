@@ -70,6 +70,7 @@ const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;  // a batch's colours; white for a mesh drawn alone
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uShadowProj;
@@ -87,7 +88,9 @@ flat out float vDiffuse;
 #else
 out vec3 vNormal;
 #endif
+flat out vec4 vColor;
 void main() {
+  vColor = aColor;
   vec4 world = uModel * vec4(aPos, 1.0);
   vFromEye = world.xyz - uEye;
   // The light's projection is orthographic (w stays 1), so its texture coordinates are
@@ -120,6 +123,7 @@ flat in float vDiffuse;
 #else
 in vec3 vNormal;
 #endif
+flat in vec4 vColor;
 uniform sampler2DShadow uShadowMap;
 uniform bool uUseShadow;
 uniform vec4 uColor;
@@ -135,7 +139,7 @@ float lightReaching() {
   return texture(uShadowMap, vShadow - vec3(0.0, 0.0, 0.002));
 }
 void main() {
-  vec4 base = uColor;
+  vec4 base = uColor * vColor;
 #ifdef TEXTURED
   base *= texture(uTex, vUv);
 #endif

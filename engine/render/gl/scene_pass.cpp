@@ -14,6 +14,7 @@
 #include "engine/render/gl/pass_clock.h"
 #include "engine/render/gl/shadow_map.h"
 #include "engine/render/gl/sky.h"
+#include "engine/render/gl/static_batches.h"
 #include "engine/render/gl/text_textures.h"
 #include "engine/render/gl/texture_cache.h"
 #include "engine/render/mesh_renderer.h"
@@ -55,7 +56,8 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& te
       shadow_(std::make_unique<ShadowMap>(meshes, clock)),
       sky_(std::make_unique<Sky>()),
       lit_{makeLit(false, false), makeLit(true, false), makeLit(false, true),
-           makeLit(true, true)} {}
+           makeLit(true, true)},
+      batches_(std::make_unique<StaticBatches>()) {}
 
 ScenePass::Lit ScenePass::makeLit(bool textured, bool flatFaces) {
   const LitSources sources = litSources(textured, flatFaces);
@@ -88,6 +90,8 @@ void ScenePass::use(const Lit& lit) {
 }
 
 ScenePass::~ScenePass() = default;
+
+void ScenePass::forgetScene() { batches_->forget(); }
 
 void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w, int h) {
   renderers_.clear();
@@ -165,7 +169,16 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glCullFace(GL_BACK);
-  for (MeshRenderer* r : opaque_) drawRenderer(*r, true);
+  glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1);
+  if (batching_) {
+    for (const StaticBatches::Item& item : batches_->prepare(opaque_, meshes_, textures_))
+      if (item.batch)
+        drawBatch(*item.batch);
+      else
+        drawRenderer(*item.single, true);
+  } else {
+    for (MeshRenderer* r : opaque_) drawRenderer(*r, true);
+  }
   cullFaces(0);
   if (!view.clearDepthOnly && view.sky) {
     clock_.mark(Pass::World);
@@ -187,15 +200,7 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   clock_.mark(Pass::World);
 }
 
-bool ScenePass::cutByNearPlane(const GpuMesh& mesh, const glm::mat4& model) const {
-  glm::vec3 low(1e30f), high(-1e30f);
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner(i & 1 ? mesh.high.x : mesh.low.x, i & 2 ? mesh.high.y : mesh.low.y,
-                           i & 4 ? mesh.high.z : mesh.low.z);
-    const glm::vec3 p = glm::vec3(model * glm::vec4(corner, 1.0f));
-    low = glm::min(low, p);
-    high = glm::max(high, p);
-  }
+bool ScenePass::cutByNearPlane(glm::vec3 low, glm::vec3 high) const {
   constexpr float kMargin = 0.01f;  // metres: rounding of the boxes
   return glm::all(glm::lessThanEqual(low, nearHigh_ + kMargin)) &&
          glm::all(glm::greaterThanEqual(high, nearLow_ - kMargin));
@@ -224,8 +229,18 @@ void ScenePass::drawRenderer(const MeshRenderer& r, bool opaque) {
   // left-handed, so a face turned to the view winds clockwise on screen, and a mirroring
   // transform turns that round again.
   GLenum front = 0;
-  if (opaque && mesh->closed && !cutByNearPlane(*mesh, model))
-    front = glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW;
+  if (opaque && mesh->closed) {
+    glm::vec3 low(1e30f), high(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner(i & 1 ? mesh->high.x : mesh->low.x, i & 2 ? mesh->high.y : mesh->low.y,
+                             i & 4 ? mesh->high.z : mesh->low.z);
+      const glm::vec3 p = glm::vec3(model * glm::vec4(corner, 1.0f));
+      low = glm::min(low, p);
+      high = glm::max(high, p);
+    }
+    if (!cutByNearPlane(low, high))
+      front = glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW;
+  }
   cullFaces(front);
   const GLuint tex = textures_.get(m.texture);
   use(litFor(tex != 0, mesh->flatFaces));
@@ -239,6 +254,38 @@ void ScenePass::drawRenderer(const MeshRenderer& r, bool opaque) {
   glBindVertexArray(mesh->vao);
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   clock_.countDraws(Pass::World);
+}
+
+// A batch's vertices are in the world and carry their colours; its members are culled as
+// they would be alone (a batch is never mirrored: its mirrored members are wound back), so
+// members alike in that are drawn in one call.
+void ScenePass::drawBatch(const StaticBatch& b) {
+  use(litFor(b.texture != 0, b.flatFaces));
+  static const glm::mat4 kIdentity(1.0f);
+  glUniformMatrix4fv(current_->uModel, 1, GL_FALSE, glm::value_ptr(kIdentity));
+  glUniform4f(current_->uColor, 1, 1, 1, 1);
+  if (b.texture) {
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glUniform2f(current_->uUvOffset, b.uvOffset.x, b.uvOffset.y);
+    glUniform2f(current_->uUvScale, b.uvScale.x, b.uvScale.y);
+  }
+  glBindVertexArray(b.vao);
+  const auto& members = b.members;
+  for (size_t k = 0; k < members.size();) {
+    const auto culled = [&](size_t i) {
+      return members[i].closed && !cutByNearPlane(members[i].low, members[i].high);
+    };
+    const bool cull = culled(k);
+    size_t end = k + 1;
+    while (end < members.size() && culled(end) == cull) ++end;
+    cullFaces(cull ? GL_CW : 0);
+    const GLsizei first = members[k].first;
+    const GLsizei count = members[end - 1].first + members[end - 1].count - first;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(std::uint32_t)));
+    clock_.countDraws(Pass::World);
+    k = end;
+  }
 }
 
 // A line of 3-D text stands on the object's xy plane, centred on its origin, reading along

@@ -28,6 +28,8 @@ class PassClock;
 class Program;
 class ShadowMap;
 class Sky;
+class StaticBatches;
+struct StaticBatch;
 class TextTextures;
 class TextureCache;
 
@@ -69,10 +71,16 @@ class ScenePass {
 
   void draw(App& app, const RenderView& view, const Light& light, int screenWidth,
             int screenHeight);
+  // Static scenery merged into batches (static_batches.h); on unless a test or bench
+  // compares with every mesh drawn alone.
+  void batchStatic(bool on) { batching_ = on; }
+  // The scene is gone: its batches go with it.
+  void forgetScene();
 
  private:
   void drawRenderer(const MeshRenderer& r, bool opaque);
-  bool cutByNearPlane(const GpuMesh& mesh, const glm::mat4& model) const;
+  void drawBatch(const StaticBatch& b);
+  bool cutByNearPlane(glm::vec3 low, glm::vec3 high) const;
   void cullFaces(unsigned frontFace);
   void drawText(const TextMesh& t);
 
@@ -97,6 +105,8 @@ class ScenePass {
   std::unique_ptr<Sky> sky_;
   Lit lit_[4];
   bool curvedOnly_ = false;  // this frame lights every pixel (Light::litOncePerFace off)
+  std::unique_ptr<StaticBatches> batches_;
+  bool batching_ = true;
   const Lit* current_ = nullptr;
   // The box round the view's near plane, in the world: a closed mesh that reaches into it
   // may show its inside.
