@@ -2,7 +2,8 @@
 // grip the slope leaves them (part of their friction already holds them against sliding
 // down the bed), so up a steep hill the bed pulls on them well inside what they hold; the
 // same drive planned as on the flat pulls on them much nearer their limit. At a lowered
-// barrier arm it stops short of it and waits, and drives on once the arm has risen.
+// barrier arm it stops short of it and waits, and drives on once the arm has risen. It
+// backs onto a trailer's kingpin, square behind it or standing askew, without shoving it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "engine/physics/rigid_body.h"
+#include "game/driving/trailer_hitch.h"
 #include "engine/scene_io/scene_loader.h"
 #include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
@@ -112,6 +114,46 @@ TEST(AutopilotCare, AtALoweredBarrierItWaitsShortOfTheArmUntilItRises) {
   EXPECT_GT(closest, 0.1f) << "it ran into the arm";
   EXPECT_TRUE(LevelManager::gameEnded);
   EXPECT_NE(t.text("Level/Results/ResultLabel"), "Time Out!");
+}
+
+// Level 5 (the first hitch) with its trailer `aside` metres to the right of where it waits
+// and turned `yaw` degrees.
+std::string trailerAt(float aside, float yaw) {
+  std::ifstream in(ZEPHOLT_CONTENT_DIR "/scenes/level_5.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  nlohmann::json doc = nlohmann::json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
+  for (auto& o : doc["objects"])
+    if (o.value("name", "") == "Trailer") {
+      o["position"][0] = o["position"][0].get<float>() + aside;
+      o["euler"][1] = yaw;
+    }
+  return doc.dump();
+}
+
+TEST(AutopilotCare, ItBacksOntoTheKingpinWithoutShovingTheTrailer) {
+  for (const auto& [aside, yaw] : {std::pair{0.0f, 0.0f}, std::pair{1.0f, 8.0f}}) {
+    SCOPED_TRACE(std::to_string(aside) + " m aside, turned " + std::to_string(yaw));
+    scenes_test::ContentHarness t("runner_fixture");
+    const std::string text = trailerAt(aside, yaw);
+    t.app().registerScene("level_5", [text](zep::App& a) { zep::loadSceneText(a, text, "level_5"); });
+    ASSERT_TRUE(t.app().loadSceneNow("level_5")) << t.app().lastSceneError();
+    const zep::SceneObject& trailer = t.h.object("Trailer");
+    const auto* hitch = trailer.getComponent<game::driving::TrailerHitch>();
+    const glm::vec3 stood = trailer.transform().position();
+    zep::Autopilot pilot(t.app());
+    zep::FrameInput in;
+    float shoved = 0;  // how far the trailer moved before it was coupled
+    int frame = 0;
+    for (; frame < 60 * 40 && !hitch->coupled; ++frame) {
+      const glm::vec3 moved = trailer.transform().position() - stood;
+      shoved = std::max(shoved, glm::length(glm::vec2(moved.x, moved.z)));  // it settles, too
+      pilot.fill(frame, in);
+      t.app().frame(in);
+    }
+    EXPECT_TRUE(hitch->coupled);
+    EXPECT_LT(shoved, 0.3f);
+  }
 }
 
 }  // namespace
