@@ -7,14 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <sstream>
 
 #include "engine/physics/rigid_body.h"
 #include "game/driving/trailer_hitch.h"
-#include "engine/scene_io/scene_loader.h"
 #include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
 #include "tools/autopilot.h"
@@ -27,11 +24,8 @@ constexpr float kFriction = 0.45f;
 
 // Level 12 (numbered loads up a hill, then a curve) with its hill twice as steep (12.5
 // degrees) and its loads' friction kFriction.
-std::string steepHill() {
-  std::ifstream in(ZEPHOLT_CONTENT_DIR "/scenes/level_12.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
+nlohmann::json steepHill() {
+  nlohmann::json doc = scenes_test::contentSceneJson("level_12");
   for (auto& o : doc["objects"]) {
     if (o.value("name", "") == "Terrain")
       for (auto& h : o["components"][0]["fields"]["heights"]) h = h.get<float>() * 2;
@@ -39,7 +33,7 @@ std::string steepHill() {
       for (auto& c : o["components"])
         if (c["type"] == "BoxCollider") c["fields"]["friction"] = kFriction;
   }
-  return doc.dump();
+  return doc;
 }
 
 struct Climb {
@@ -52,9 +46,7 @@ struct Climb {
 
 Climb climb(bool mindsSlope) {
   scenes_test::ContentHarness t("runner_fixture");
-  const std::string text = steepHill();
-  t.app().registerScene("level_12", [text](zep::App& a) { zep::loadSceneText(a, text, "level_12"); });
-  EXPECT_TRUE(t.app().loadSceneNow("level_12")) << t.app().lastSceneError();
+  t.openChanged("level_12", steepHill());
   zep::DriverHands hands;
   hands.mindsSlope = mindsSlope;
   zep::Autopilot pilot(t.app(), hands);
@@ -118,26 +110,21 @@ TEST(AutopilotCare, AtALoweredBarrierItWaitsShortOfTheArmUntilItRises) {
 
 // Level 5 (the first hitch) with its trailer `aside` metres to the right of where it waits
 // and turned `yaw` degrees.
-std::string trailerAt(float aside, float yaw) {
-  std::ifstream in(ZEPHOLT_CONTENT_DIR "/scenes/level_5.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
+nlohmann::json trailerAt(float aside, float yaw) {
+  nlohmann::json doc = scenes_test::contentSceneJson("level_5");
   for (auto& o : doc["objects"])
     if (o.value("name", "") == "Trailer") {
       o["position"][0] = o["position"][0].get<float>() + aside;
       o["euler"][1] = yaw;
     }
-  return doc.dump();
+  return doc;
 }
 
 TEST(AutopilotCare, ItBacksOntoTheKingpinWithoutShovingTheTrailer) {
   for (const auto& [aside, yaw] : {std::pair{0.0f, 0.0f}, std::pair{1.0f, 8.0f}}) {
     SCOPED_TRACE(std::to_string(aside) + " m aside, turned " + std::to_string(yaw));
     scenes_test::ContentHarness t("runner_fixture");
-    const std::string text = trailerAt(aside, yaw);
-    t.app().registerScene("level_5", [text](zep::App& a) { zep::loadSceneText(a, text, "level_5"); });
-    ASSERT_TRUE(t.app().loadSceneNow("level_5")) << t.app().lastSceneError();
+    t.openChanged("level_5", trailerAt(aside, yaw));
     const zep::SceneObject& trailer = t.h.object("Trailer");
     const auto* hitch = trailer.getComponent<game::driving::TrailerHitch>();
     const glm::vec3 stood = trailer.transform().position();

@@ -23,6 +23,14 @@
 
 namespace scenes_test {
 
+// A content scene's file as JSON (its comments left out), for a test to change.
+inline nlohmann::json contentSceneJson(const std::string& scene) {
+  std::ifstream in(std::string(ZEPHOLT_CONTENT_DIR) + "/scenes/" + scene + ".json");
+  std::stringstream s;
+  s << in.rdbuf();
+  return nlohmann::json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
+}
+
 // A harness whose App knows every content scene, opened at `scene`.
 struct ContentHarness {
   zep::test::Harness h;
@@ -46,6 +54,14 @@ struct ContentHarness {
     if (auto* c = o.getComponent<BotonesResultado>())
       applyLayout(*c, layoutRect(c->tipoBoton, h.width, h.height));
     for (const auto& child : o.children()) layOut(*child);
+  }
+
+  // Opens `scene` as `doc` has it (a content scene a test has changed) in place of its file.
+  void openChanged(const std::string& scene, const nlohmann::json& doc) {
+    const std::string text = doc.dump();
+    app().registerScene(scene, [text, scene](zep::App& a) { zep::loadSceneText(a, text, scene); });
+    EXPECT_TRUE(app().loadSceneNow(scene)) << app().lastSceneError();
+    layOutNow();
   }
 
   zep::App& app() { return h.app(); }

@@ -6,12 +6,9 @@
 // do; an uncoupled one waiting off the road is none of the driver's doing.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/app/app.h"
-#include "engine/scene_io/scene_loader.h"
 #include "game/goals/stay_on_road.h"
 #include "game/levelflow/level_manager.h"
 #include "scenes/content_scene.h"
@@ -82,11 +79,8 @@ TEST(RoadRule, OverAYasakVergeTheRunEndsAtOnce) {
 // Level 5 (the first hitch) with the paved ground behind the start cut to the 6 m the truck
 // stands on, so that the trailer behind it stands on the grass: coupled where a coupled
 // trailer rides, or uncoupled where the level leaves it.
-std::string trailerOnTheGrass(bool coupled) {
-  std::ifstream in(ZEPHOLT_CONTENT_DIR "/scenes/level_5.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
+nlohmann::json trailerOnTheGrass(bool coupled) {
+  nlohmann::json doc = scenes_test::contentSceneJson("level_5");
   for (auto& o : doc["objects"]) {
     if (o.value("name", "") == "Paved")
       for (auto& area : o["children"])
@@ -99,16 +93,14 @@ std::string trailerOnTheGrass(bool coupled) {
       o["overrides"][0]["fields"]["coupled"] = coupled;
     }
   }
-  return doc.dump();
+  return doc;
 }
 
 TEST(RoadRule, ACoupledTrailersWheelsKeepToTheRoadAsTheTrucksDo) {
   for (const bool coupled : {true, false}) {
     SCOPED_TRACE(coupled ? "coupled" : "waiting uncoupled");
     scenes_test::ContentHarness t("runner_fixture");
-    const std::string text = trailerOnTheGrass(coupled);
-    t.app().registerScene("level_5", [text](zep::App& a) { zep::loadSceneText(a, text, "level_5"); });
-    ASSERT_TRUE(t.app().loadSceneNow("level_5")) << t.app().lastSceneError();
+    t.openChanged("level_5", trailerOnTheGrass(coupled));
     t.h.seconds(0.5f);  // less than the second after which being off costs again
     const auto* rule = t.app().findPath("RoadRule")->getComponent<StayOnRoad>();
     EXPECT_EQ(rule->timesOff, coupled ? 1 : 0);

@@ -32,10 +32,7 @@ constexpr int kFps = 60;
 // Level 8 with its trailer square behind the truck, `back` metres further back than coupled
 // and turned `yaw` degrees, uncoupled (coupled when `back` and `yaw` are 0).
 std::string levelText(float back, float yaw) {
-  std::ifstream in(ZEPHOLT_CONTENT_DIR "/scenes/level_8.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
+  nlohmann::json doc = scenes_test::contentSceneJson("level_8");
   for (auto& o : doc["objects"])
     if (o.value("name", "") == "Trailer") {
       o["position"] = {0, 1, -7.6f - back};
