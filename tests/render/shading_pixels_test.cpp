@@ -1,6 +1,7 @@
 // The lit program's shortcuts draw the picture the plain way draws: flat faces lit once per
-// face look as when every pixel is lit, on a level's driving view, close up on the truck's
-// round wheels and in the cab view.
+// face, and meshes the shadow map cannot reach drawn without looking it up, look as when
+// every pixel is lit and looked up, on a level's driving view, close up on the truck's round
+// wheels and in the cab view.
 #include "engine/render/camera.h"
 #include "engine/ui/ui_image.h"
 #include "render_fixture.h"
@@ -10,8 +11,8 @@ using namespace render_test;
 namespace {
 
 // The frame drawn again as it stands, lit one way or the other.
-zep::Image drawn(RenderFixture& f, bool litOncePerFace) {
-  f.renderer->light().litOncePerFace = litOncePerFace;
+zep::Image drawn(RenderFixture& f, bool shadingShortcuts) {
+  f.renderer->light().shadingShortcuts = shadingShortcuts;
   f.renderer->draw(f.app(), f.h->width, f.h->height);
   return f.renderer->readBack(f.h->width, f.h->height);
 }

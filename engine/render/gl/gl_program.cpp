@@ -73,10 +73,12 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;  // a batch's colours; white for a mesh drawn alone
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform mat4 uShadowProj;
 uniform vec3 uEye;
 out vec3 vFromEye;
+#ifdef SHADOWED
+uniform mat4 uShadowProj;
 out vec3 vShadow;
+#endif
 #ifdef TEXTURED
 uniform vec2 uUvOffset;
 uniform vec2 uUvScale;
@@ -93,9 +95,11 @@ void main() {
   vColor = aColor;
   vec4 world = uModel * vec4(aPos, 1.0);
   vFromEye = world.xyz - uEye;
+#ifdef SHADOWED
   // The light's projection is orthographic (w stays 1), so its texture coordinates are
   // affine in the world and blend exactly.
   vShadow = (uShadowProj * world).xyz;
+#endif
   // Scale may be uneven: the inverse transpose keeps normals square to their faces.
   vec3 n = mat3(transpose(inverse(uModel))) * aNormal;
 #ifdef FLAT_FACES
@@ -112,7 +116,6 @@ void main() {
 
 const char* const kLitFragment = R"(
 in vec3 vFromEye;
-in vec3 vShadow;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -124,20 +127,24 @@ flat in float vDiffuse;
 in vec3 vNormal;
 #endif
 flat in vec4 vColor;
-uniform sampler2DShadow uShadowMap;
-uniform bool uUseShadow;
 uniform vec4 uColor;
 uniform vec3 uLightColor;
 uniform vec3 uFogColor;
 uniform float uFogScale;
 out vec4 fragColor;
+#ifdef SHADOWED
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
 // How much of the light reaches this point: the light's depth map compared at the four
 // texels round it, weighted by nearness (the sampler's own filtered comparison), so edges
 // are soft. Beyond the map's far end nothing casts.
 float lightReaching() {
-  if (!uUseShadow || vShadow.z > 1.0) return 1.0;
-  return texture(uShadowMap, vShadow - vec3(0.0, 0.0, 0.002));
+  if (vShadow.z > kShadowFar) return 1.0;
+  return texture(uShadowMap, vShadow);
 }
+#else
+float lightReaching() { return 1.0; }
+#endif
 void main() {
   vec4 base = uColor * vColor;
 #ifdef TEXTURED
@@ -160,10 +167,12 @@ void main() {
 
 }  // namespace
 
-LitSources litSources(bool textured, bool flatFaces) {
+LitSources litSources(bool textured, bool flatFaces, bool shadowed) {
   std::string defines;
   if (textured) defines += "#define TEXTURED\n";
   if (flatFaces) defines += "#define FLAT_FACES\n";
+  if (shadowed)
+    defines += "#define SHADOWED\nconst float kShadowFar = " + std::to_string(kShadowFar) + ";\n";
   return {defines + kLitFaceLight + kLitVertex, defines + kLitFaceLight + kLitFragment};
 }
 

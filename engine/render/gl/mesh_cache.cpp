@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <glm/common.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "engine/physics/height_field_collider.h"
 
@@ -45,6 +46,18 @@ GpuMesh upload(const MeshData& data) {
                         reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
   return m;
+}
+
+void boxIn(const glm::mat4& to, glm::vec3 low, glm::vec3 high, glm::vec3& outLow,
+           glm::vec3& outHigh) {
+  outLow = glm::vec3(1e30f);
+  outHigh = glm::vec3(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z);
+    const glm::vec3 p = glm::vec3(to * glm::vec4(corner, 1.0f));
+    outLow = glm::min(outLow, p);
+    outHigh = glm::max(outHigh, p);
+  }
 }
 
 void release(GpuMesh& m) {

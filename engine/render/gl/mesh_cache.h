@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <unordered_map>
 
@@ -19,7 +20,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
   glm::vec3 low{0, 0, 0}, high{0, 0, 0};  // the box around its vertices, in its own space
-  bool closed = false;                     // MeshData::closed: its faces turned away may be culled
+  bool closed = false;                    // MeshData::closed: its faces turned away may be culled
   // Every triangle's three vertices carry the same normal (a box, a flat ground): its light
   // is the same over each face.
   bool flatFaces = false;
@@ -50,6 +51,14 @@ class MeshCache {
 };
 
 GpuMesh upload(const MeshData& data);
+// The box round the box low..high mapped by `to`.
+void boxIn(const glm::mat4& to, glm::vec3 low, glm::vec3 high, glm::vec3& outLow,
+           glm::vec3& outHigh);
+// The box round a mesh drawn with `model`, in the space `toSpace` maps the world to.
+inline void boxIn(const glm::mat4& toSpace, const glm::mat4& model, const GpuMesh& m,
+                  glm::vec3& low, glm::vec3& high) {
+  boxIn(toSpace * model, m.low, m.high, low, high);
+}
 void release(GpuMesh& mesh);
 
 }  // namespace zep::gl

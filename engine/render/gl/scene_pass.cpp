@@ -55,12 +55,12 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, TextTextures& te
       clock_(clock),
       shadow_(std::make_unique<ShadowMap>(meshes, clock)),
       sky_(std::make_unique<Sky>()),
-      lit_{makeLit(false, false), makeLit(true, false), makeLit(false, true),
-           makeLit(true, true)},
+      lit_{makeLit(0), makeLit(1), makeLit(2), makeLit(3),
+           makeLit(4), makeLit(5), makeLit(6), makeLit(7)},
       batches_(std::make_unique<StaticBatches>()) {}
 
-ScenePass::Lit ScenePass::makeLit(bool textured, bool flatFaces) {
-  const LitSources sources = litSources(textured, flatFaces);
+ScenePass::Lit ScenePass::makeLit(int kind) {
+  const LitSources sources = litSources(kind & kTextured, kind & kFlatFaces, kind & kShadowed);
   Lit l;
   l.program = std::make_unique<Program>(sources.vertex.c_str(), sources.fragment.c_str());
   const Program& p = *l.program;
@@ -79,8 +79,26 @@ ScenePass::Lit ScenePass::makeLit(bool textured, bool flatFaces) {
   l.uEye = p.uniform("uEye");
   l.uShadowProj = p.uniform("uShadowProj");
   l.uShadowMap = p.uniform("uShadowMap");
-  l.uUseShadow = p.uniform("uUseShadow");
   return l;
+}
+
+const ScenePass::Lit& ScenePass::litFor(bool textured, bool flatFaces, const glm::mat4& model,
+                                        glm::vec3 low, glm::vec3 high) const {
+  int kind = textured ? kTextured : 0;
+  if (flatFaces && !noShortcuts_) kind |= kFlatFaces;
+  if (shadows_ && (noShortcuts_ || shadowCanFall(model, low, high))) kind |= kShadowed;
+  return lit_[kind];
+}
+
+bool ScenePass::shadowCanFall(const glm::mat4& model, glm::vec3 boxLow, glm::vec3 boxHigh) const {
+  // Each lookup answers "lit" where the map holds only its cleared border round the point
+  // (a texel and a half beyond the map's sides: the filter's reach), and where the point
+  // lies beyond the map's depth either way.
+  constexpr float kTexels = 1.5f / ShadowMap::kSize, kDepth = 1e-4f;
+  glm::vec3 low, high;
+  boxIn(shadowProj_ * model, boxLow, boxHigh, low, high);
+  return high.x >= -kTexels && low.x <= 1 + kTexels && high.y >= -kTexels && low.y <= 1 + kTexels &&
+         low.z <= kShadowFar + kDepth && high.z >= -kDepth;
 }
 
 void ScenePass::use(const Lit& lit) {
@@ -135,13 +153,16 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
     nearLow_ = glm::min(nearLow_, glm::vec3(p) / p.w);
     nearHigh_ = glm::max(nearHigh_, glm::vec3(p) / p.w);
   }
-  // From the light's clip space to its depth map's texture coordinates and depth.
-  const glm::mat4 shadowProj =
-      glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f)) *
+  // From the light's clip space to its depth map's texture coordinates and depth, the depth
+  // brought nearer the light by the bias.
+  shadowProj_ =
+      glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.5f - kShadowBias)),
+                 glm::vec3(0.5f)) *
       lightViewProj;
+  shadows_ = light.shadows;
   // e^x is 2^(x log2(e)): the scale folded into the density once here.
   const float fogScale = (view.sky ? light.fogDensity : 0.0f) * -1.44269504f;
-  curvedOnly_ = !light.litOncePerFace;
+  noShortcuts_ = !light.shadingShortcuts;
   for (const Lit& lit : lit_) {
     lit.program->use();
     glUniformMatrix4fv(lit.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -152,12 +173,11 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
     glUniform3fv(lit.uFogColor, 1, glm::value_ptr(light.fogColor));
     glUniform1f(lit.uFogScale, fogScale);
     glUniform3fv(lit.uEye, 1, glm::value_ptr(view.eye));
-    glUniformMatrix4fv(lit.uShadowProj, 1, GL_FALSE, glm::value_ptr(shadowProj));
-    glUniform1i(lit.uUseShadow, light.shadows);
+    glUniformMatrix4fv(lit.uShadowProj, 1, GL_FALSE, glm::value_ptr(shadowProj_));
     glUniform1i(lit.uShadowMap, 1);
     glUniform1i(lit.uTex, 0);
   }
-  current_ = &lit_[3];
+  current_ = &lit_[7];
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, light.shadows ? shadow_->texture() : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -230,20 +250,14 @@ void ScenePass::drawRenderer(const MeshRenderer& r, bool opaque) {
   // transform turns that round again.
   GLenum front = 0;
   if (opaque && mesh->closed) {
-    glm::vec3 low(1e30f), high(-1e30f);
-    for (int i = 0; i < 8; ++i) {
-      const glm::vec3 corner(i & 1 ? mesh->high.x : mesh->low.x, i & 2 ? mesh->high.y : mesh->low.y,
-                             i & 4 ? mesh->high.z : mesh->low.z);
-      const glm::vec3 p = glm::vec3(model * glm::vec4(corner, 1.0f));
-      low = glm::min(low, p);
-      high = glm::max(high, p);
-    }
+    glm::vec3 low, high;
+    boxIn(glm::mat4(1.0f), model, *mesh, low, high);
     if (!cutByNearPlane(low, high))
       front = glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW;
   }
   cullFaces(front);
   const GLuint tex = textures_.get(m.texture);
-  use(litFor(tex != 0, mesh->flatFaces));
+  use(litFor(tex != 0, mesh->flatFaces, model, mesh->low, mesh->high));
   glUniformMatrix4fv(current_->uModel, 1, GL_FALSE, glm::value_ptr(model));
   glUniform4f(current_->uColor, m.color.r, m.color.g, m.color.b, m.color.a);
   if (tex) {
@@ -260,7 +274,12 @@ void ScenePass::drawRenderer(const MeshRenderer& r, bool opaque) {
 // they would be alone (a batch is never mirrored: its mirrored members are wound back), so
 // members alike in that are drawn in one call.
 void ScenePass::drawBatch(const StaticBatch& b) {
-  use(litFor(b.texture != 0, b.flatFaces));
+  glm::vec3 low(1e30f), high(-1e30f);
+  for (const StaticBatch::Member& m : b.members) {
+    low = glm::min(low, m.low);
+    high = glm::max(high, m.high);
+  }
+  use(litFor(b.texture != 0, b.flatFaces, glm::mat4(1.0f), low, high));
   static const glm::mat4 kIdentity(1.0f);
   glUniformMatrix4fv(current_->uModel, 1, GL_FALSE, glm::value_ptr(kIdentity));
   glUniform4f(current_->uColor, 1, 1, 1, 1);
@@ -302,7 +321,8 @@ void ScenePass::drawText(const TextMesh& t) {
   glm::mat4 model = t.transform().localToWorld();
   model = glm::rotate(model, glm::radians(-90.0f), glm::vec3(1, 0, 0));
   model = glm::scale(model, glm::vec3(width, 1, height));
-  use(litFor(true, meshes_.primitive(Primitive::Quad).flatFaces));
+  const GpuMesh& quad = meshes_.primitive(Primitive::Quad);
+  use(litFor(true, quad.flatFaces, model, quad.low, quad.high));
   glUniformMatrix4fv(current_->uModel, 1, GL_FALSE, glm::value_ptr(model));
   glUniform4f(current_->uColor, t.color.r, t.color.g, t.color.b, t.color.a);
   glBindTexture(GL_TEXTURE_2D, tex.id);

@@ -59,9 +59,10 @@ struct Light {
   glm::vec3 fogColor{0.70f, 0.80f, 0.90f};
   float fogDensity = 0.0025f;  // per metre, in views with a sky; 0: no fog
   bool shadows = true;         // opaque meshes shadow what lies behind them from the light
-  // Flat-faced meshes get their light once per face, which is the same picture for less
-  // work; off, every mesh is lit pixel by pixel (what that shortcut is checked against).
-  bool litOncePerFace = true;
+  // Shortcuts that draw the same picture for less work: flat-faced meshes lit once per face,
+  // no shadow lookups on a mesh the light's map cannot shadow. Off, every mesh is lit and
+  // looked up pixel by pixel (what the shortcuts are checked against).
+  bool shadingShortcuts = true;
 };
 
 class ScenePass {
@@ -94,17 +95,24 @@ class ScenePass {
   struct Lit {
     std::unique_ptr<Program> program;
     int uModel, uViewProj, uColor, uTex, uUvOffset, uUvScale, uLightDir, uLightColor, uAmbient,
-        uGroundShade, uFogColor, uFogScale, uEye, uShadowProj, uShadowMap, uUseShadow;
+        uGroundShade, uFogColor, uFogScale, uEye, uShadowProj, uShadowMap;
   };
-  static Lit makeLit(bool textured, bool flatFaces);
-  const Lit& litFor(bool textured, bool flatFaces) const {
-    return lit_[(textured ? 1 : 0) + (flatFaces && !curvedOnly_ ? 2 : 0)];
-  }
+  static constexpr int kTextured = 1, kFlatFaces = 2, kShadowed = 4;
+  static Lit makeLit(int kind);
+  // The kind for what is drawn this frame: its box low..high mapped to the world by `model`.
+  const Lit& litFor(bool textured, bool flatFaces, const glm::mat4& model, glm::vec3 low,
+                    glm::vec3 high) const;
+  // Whether the light's map can shadow a point of that box.
+  bool shadowCanFall(const glm::mat4& model, glm::vec3 low, glm::vec3 high) const;
   void use(const Lit& lit);
   std::unique_ptr<ShadowMap> shadow_;
   std::unique_ptr<Sky> sky_;
-  Lit lit_[4];
-  bool curvedOnly_ = false;  // this frame lights every pixel (Light::litOncePerFace off)
+  Lit lit_[8];
+  // This frame: every pixel lit and looked up in the map (Light::shadingShortcuts off); the
+  // light casts shadows; world to the map's texture coordinates and biased depth.
+  bool noShortcuts_ = false;
+  bool shadows_ = false;
+  glm::mat4 shadowProj_{1.0f};
   std::unique_ptr<StaticBatches> batches_;
   bool batching_ = true;
   const Lit* current_ = nullptr;

@@ -67,21 +67,6 @@ bool upright(const glm::mat4& model) {
          std::abs(x.y) <= 1e-4f * glm::length(x) && std::abs(z.y) <= 1e-4f * glm::length(z);
 }
 
-// The box round a mesh drawn with `model`, in the space `toSpace` maps the world to.
-void boxIn(const glm::mat4& toSpace, const glm::mat4& model, const GpuMesh& m, glm::vec3& low,
-           glm::vec3& high) {
-  const glm::mat4 to = toSpace * model;
-  low = glm::vec3(1e30f);
-  high = glm::vec3(-1e30f);
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner(i & 1 ? m.high.x : m.low.x, i & 2 ? m.high.y : m.low.y,
-                           i & 4 ? m.high.z : m.low.z);
-    const glm::vec3 p = glm::vec3(to * glm::vec4(corner, 1.0f));
-    low = glm::min(low, p);
-    high = glm::max(high, p);
-  }
-}
-
 }  // namespace
 
 const GpuMesh* meshOf(const MeshRenderer& r, MeshCache& meshes) {
