@@ -1,7 +1,8 @@
 // The lit program's shortcuts draw the picture the plain way draws: flat faces lit once per
 // face, and meshes the shadow map cannot reach drawn without looking it up, look as when
 // every pixel is lit and looked up, on a level's driving view, close up on the truck's round
-// wheels and in the cab view.
+// wheels and in the cab view; and the sky drawn only above the far ground's edge is the sky
+// drawn over the whole screen, however the view is turned.
 #include "engine/render/camera.h"
 #include "engine/ui/ui_image.h"
 #include "render_fixture.h"
@@ -72,6 +73,44 @@ TEST(ShadingPixels, FacesLitOnceLookAsLitPixelByPixel) {
   ASSERT_EQ(zep::Camera::main(f.app()),
             f.app().findPath("Truck/FrontCamera")->getComponent<zep::Camera>());
   expectSamePicture(f, "the cab view");
+}
+
+// Views from a few metres over the level's ground: the horizon level, high, low, tilted by a
+// roll, steep enough down that no sky shows, straight up; landscape and portrait.
+TEST(ShadingPixels, SkyAboveTheGroundsEdgeIsTheWholeScreensSky) {
+  REQUIRE_DISPLAY();
+  struct View {
+    const char* what;
+    glm::vec3 look;  // from the eye
+    glm::vec3 up;
+    float height;
+  };
+  const View views[] = {
+      {"level", {0, 0, 1}, {0, 1, 0}, 3},
+      {"horizon high on the screen", {0, -0.35f, 1}, {0, 1, 0}, 3},
+      {"horizon low on the screen", {0.3f, 0.4f, 1}, {0, 1, 0}, 2},
+      {"rolled", {-0.2f, -0.05f, 1}, {0.6f, 1, 0}, 5},
+      {"rolled past upright", {0.1f, 0.1f, 1}, {1, -0.4f, 0}, 4},
+      {"steeply down", {0, -1, 0.5f}, {0, 1, 0}, 30},
+      {"straight down", {0, -1, 0}, {0, 0, 1}, 40},
+      {"straight up", {0, 1, 0}, {0, 0, 1}, 3},
+  };
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{480, 800}}) {
+    RenderFixture f(width, height);
+    f.loadContent("level_6");
+    f.frames(2);
+    const glm::vec3 at = f.app().findPath("Truck")->transform().position();
+    auto& eye = f.app().createObject("TestCamera");
+    auto& camera = eye.addComponent<zep::Camera>();
+    camera.depth = 100;
+    camera.sky = true;
+    for (const View& v : views) {
+      eye.transform().setPosition(glm::vec3(at.x, v.height, at.z));
+      eye.transform().lookAt(eye.transform().position() + v.look, v.up);
+      f.frames(1);
+      expectSamePicture(f, v.what);
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/render/gl/scene_pass.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -202,7 +204,9 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   cullFaces(0);
   if (!view.clearDepthOnly && view.sky) {
     clock_.mark(Pass::World);
-    sky_->draw(view, light);
+    SkyGround ground;
+    const bool clip = light.shadingShortcuts && groundUnder(view, ground);
+    sky_->draw(view, light, vw, vh, clip ? &ground : nullptr);
     clock_.countDraws(Pass::Sky);
     clock_.mark(Pass::Sky);
     current_->program->use();
@@ -218,6 +222,39 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   clock_.mark(Pass::World);
+}
+
+// The flat opaque ground under the eye reaching farthest round it, as how steeply a ray must
+// go down to meet it within its edges and the far plane; false when there is none. Only the
+// plane primitive lying level counts: it is one solid quad over its box.
+bool ScenePass::groundUnder(const RenderView& view, SkyGround& ground) {
+  const GpuMesh* plane = &meshes_.primitive(Primitive::Plane);
+  // The far plane's distance, from the projection: a ray is cut there at the latest.
+  const float a = view.projection[2][2], b = view.projection[3][2];
+  const float nearDistance = -b / (a + 1), farDistance = b / (1 - a);
+  bool found = false;
+  for (const MeshRenderer* r : opaque_) {
+    if (meshOf(*r, meshes_) != plane) continue;
+    const glm::mat4 model = r->transform().localToWorld();
+    constexpr float kLevel = 1e-5f;  // of the axes' lengths: turned or tilted planes are passed by
+    if (std::abs(model[0].y) > kLevel * glm::length(model[0]) ||
+        std::abs(model[2].y) > kLevel * glm::length(model[2]) ||
+        std::abs(model[0].z) > kLevel * glm::length(model[0]) ||
+        std::abs(model[2].x) > kLevel * glm::length(model[2]) || model[1].y <= 0)
+      continue;
+    glm::vec3 low, high;
+    boxIn(glm::mat4(1.0f), model, *plane, low, high);
+    const float height = view.eye.y - high.y;
+    const float reach = std::min(std::min(view.eye.x - low.x, high.x - view.eye.x),
+                                 std::min(view.eye.z - low.z, high.z - view.eye.z));
+    // Seen from a few near-plane distances above, so no ray meets it before the near plane.
+    if (height <= 4 * std::abs(nearDistance) || reach <= 0) continue;
+    const float drop = std::max(height / std::abs(farDistance),
+                                height / std::sqrt(reach * reach + height * height));
+    if (!found || drop < ground.drop) ground.drop = drop;
+    found = true;
+  }
+  return found;
 }
 
 bool ScenePass::cutByNearPlane(glm::vec3 low, glm::vec3 high) const {

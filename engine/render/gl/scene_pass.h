@@ -28,6 +28,7 @@ class PassClock;
 class Program;
 class ShadowMap;
 class Sky;
+struct SkyGround;
 class StaticBatches;
 struct StaticBatch;
 class TextTextures;
@@ -81,6 +82,7 @@ class ScenePass {
  private:
   void drawRenderer(const MeshRenderer& r, bool opaque);
   void drawBatch(const StaticBatch& b);
+  bool groundUnder(const RenderView& view, SkyGround& ground);
   bool cutByNearPlane(glm::vec3 low, glm::vec3 high) const;
   void cullFaces(unsigned frontFace);
   void drawText(const TextMesh& t);
