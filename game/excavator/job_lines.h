@@ -1,13 +1,16 @@
 // JobLines: lays out the excavator job's three lines (the task, the clock and the count
 // delivered) in sizes that are shares of the screen's shorter side, as the panel's cells
 // are, so they read alike from 800 x 480 to 2340 x 1080 and in portrait. They stand centred
-// between the panel's two top corner groups when they fit there (landscape), and across the
-// screen under those groups when they do not (portrait); a line too long for its room is
-// set smaller until it fits. It lays them out again whenever the screen or a line's length
-// changes. Sizes are fractions of min(W, H).
+// between the panel's two top corner groups when the clock and the count fit there
+// (landscape), and across the screen under those groups when they do not (portrait). A
+// task too long for its room is broken at spaces into up to three lines, and set smaller
+// until its longest line fits; the clock and the count stay where they are whatever the
+// task says. It lays them out again whenever the screen or a line changes. Sizes are
+// fractions of min(W, H).
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/ui/ui_text.h"
@@ -30,7 +33,9 @@ class JobLines : public zep::Behaviour {
  private:
   void layout(int W, int H);
   int width_ = 0, height_ = 0;
-  size_t lengths_[3] = {0, 0, 0};
+  size_t lengths_[2] = {0, 0};  // of the clock and the count as last laid out
+  std::string taskShown_;       // the task as last laid out, with its line breaks
+  std::string taskTrial_;       // a task broken into lines, being tried for size
 };
 
 }  // namespace game::excavator

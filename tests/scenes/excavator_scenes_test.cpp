@@ -4,6 +4,7 @@
 // exit leads back, and warm frames allocate nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/audio/audio_source.h"
@@ -194,28 +195,52 @@ TEST(ExcavatorScenes, TheMachineIsAnchoredOnlyWhileItStandsOnAllFourLegs) {
 }
 
 // The job's lines grow with the screen (no fixed pixel sizes) and, on every phone, stay on
-// the screen clear of each other and of every touch target of the panel.
+// the screen clear of each other, of the steering wheel and of every touch target of the
+// panel, with the job's own task and with one far longer than the room between the corner
+// groups; the clock keeps its size and its place between those groups in landscape.
 TEST(ExcavatorScenes, TheJobLinesScaleWithTheScreenAndStayClearOfThePanel) {
   const char* const lines[] = {"Job/Task", "Job/Clock", "Job/Counter"};
+  const std::string longTask = "Fill the tipper with soil, then drive it to the yellow area.";
+  ASSERT_EQ(longTask.size(), 60u);
   for (const char* scene : kScenes) {
-    std::vector<int> clockSizes;
-    for (const auto& s : scenes_test::kScreens) {
-      SCOPED_TRACE(std::string(scene) + " " + scenes_test::sizeName(s));
-      auto m = played(scene, s);
-      m->h.seconds(1.1f);  // the clock has ticked, the counter and task are written
-      auto targets = targetsUnder(*m, "Controls");
-      targets.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
-      for (const char* line : lines) {
-        auto* text = m->app().findPath(line)->getComponent<zep::UiText>();
-        ASSERT_FALSE(text->text().empty()) << line;
-        targets.push_back({line, text->estimatedScreenRect(s.W, s.H)});
+    for (const bool lengthy : {false, true}) {
+      std::vector<int> clockSizes;
+      for (const auto& s : scenes_test::kScreens) {
+        SCOPED_TRACE(std::string(scene) + " " + scenes_test::sizeName(s) +
+                     (lengthy ? " long task" : ""));
+        auto m = played(scene, s);
+        m->h.seconds(1.1f);  // the clock has ticked, the counter and task are written
+        if (lengthy) {
+          m->app().findPath("Job/Task")->getComponent<zep::UiText>()->setText(longTask);
+          m->h.frame();
+        }
+        auto targets = targetsUnder(*m, "Controls");
+        targets.push_back(scenes_test::wheelTarget(*m, "Controls/Wheel"));
+        for (const char* line : lines) {
+          auto* text = m->app().findPath(line)->getComponent<zep::UiText>();
+          ASSERT_FALSE(text->text().empty()) << line;
+          targets.push_back({line, text->estimatedScreenRect(s.W, s.H)});
+        }
+        scenes_test::expectApartOnScreen(targets, s.W, s.H);
+        auto* clock = m->app().findPath("Job/Clock")->getComponent<zep::UiText>();
+        const float u = static_cast<float>(std::min(s.W, s.H));
+        EXPECT_GE(clock->fontSize(), 0.07f * u) << "clock size " << clock->fontSize();
+        clockSizes.push_back(clock->fontSize());
+        // In landscape the clock stands between the corner groups, above their lower edge.
+        if (s.W > s.H) {
+          EXPECT_GT(clock->estimatedScreenRect(s.W, s.H).y, static_cast<float>(s.H) - 0.38f * u);
+        }
+        if (lengthy) {
+          // Set small enough to read still, and every word of it shown.
+          const auto* task = m->app().findPath("Job/Task")->getComponent<zep::UiText>();
+          EXPECT_GE(task->fontSize(), 0.025f * u) << "task size " << task->fontSize();
+          std::string shown = task->text();
+          std::replace(shown.begin(), shown.end(), '\n', ' ');
+          EXPECT_EQ(shown, longTask);
+        }
       }
-      scenes_test::expectApartOnScreen(targets, s.W, s.H);
-      const int clock = m->app().findPath("Job/Clock")->getComponent<zep::UiText>()->fontSize();
-      EXPECT_GE(clock, 0.07f * static_cast<float>(std::min(s.W, s.H))) << "clock size " << clock;
-      clockSizes.push_back(clock);
+      EXPECT_GT(clockSizes[3], 2 * clockSizes[0]) << "2340x1080 against 800x480";
     }
-    EXPECT_GT(clockSizes[3], 2 * clockSizes[0]) << "2340x1080 against 800x480";
   }
 }
 
