@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The autopilot on layouts it has never seen: scripts/make_levels writes random levels of
 every kind from a seed (roads turning either way, hills, gates and barriers, bays ahead and
-bays backed into, square or turned to the road, side-on bays, trailers to hitch, numbered and identical loads) into a scratch content
-folder beside the game's own prefabs and pictures, and each must be won. Prints one line
+bays backed into, square or turned to the road, side-on bays, trailers to hitch, square
+behind the truck or a little aside and turned, numbered and identical loads) into a scratch
+content folder beside the game's own prefabs and pictures, and each must be won. Prints one line
 per kind and exits 1 if any level was not won.
 
 Options: --zepholt PATH, --seed N (default 26), --count N per kind (default 20), --jobs N.
