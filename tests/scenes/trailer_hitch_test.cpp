@@ -2,7 +2,8 @@
 // walking pace couples it with the coupling's own sound and moves the task line on to the
 // parking; too fast or at an angle it does not;
 // coupled, the trailer follows, and reversing at full lock folds it but never swings it
-// into the cab; and the bay wins only with the trailer in it.
+// into the cab; the bay wins only with the trailer in it; and an uncoupled trailer left
+// turned stands where it was left.
 #include "game/driving/trailer_hitch.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,36 @@ TEST(TrailerHitch, ATrailerBayIsWonOnlyWithTheTrailerInIt) {
     y.h.seconds(6);
     EXPECT_EQ(y.h.object("Bay").getComponent<game::goals::ParkingManager>()->FinisheD, withTrailer);
     EXPECT_EQ(LevelManager::gameEnded, withTrailer);
+  }
+}
+
+// Level 18's ground is a height field; here its hill falls away ahead instead of rising, so
+// the flat ground the trailer stands on is the field's top. An uncoupled trailer left on it
+// a little aside and turned, the truck standing still, must stay where it was left (on a
+// landing leg that slid, it crept off and turned, and in some layouts it swung round a
+// quarter turn before the truck reached it).
+TEST(TrailerHitch, AnUncoupledTrailerLeftTurnedOnAHeightFieldStaysWhereItStands) {
+  for (const auto& [aside, yaw] : {std::pair{0.5f, 5.0f}, std::pair{-0.27f, 2.9f}}) {
+    SCOPED_TRACE(std::to_string(aside) + " m aside, turned " + std::to_string(yaw));
+    nlohmann::json doc = scenes_test::contentSceneJson("level_18");
+    for (auto& o : doc["objects"]) {
+      if (o.value("name", "") == "Trailer") {
+        o["position"][0] = aside;
+        o["euler"][1] = yaw;
+      }
+      if (o.value("name", "") == "Terrain")
+        for (auto& height : o["components"][0]["fields"]["heights"])
+          height = -height.get<float>();
+    }
+    scenes_test::ContentHarness t("runner_fixture");
+    t.openChanged("level_18", doc);
+    t.h.frame(kFps);  // it settles on its wheels and its leg
+    const zep::Transform& trailer = t.h.object("Trailer").transform();
+    const glm::vec3 stood = trailer.position(), facing = trailer.forward();
+    t.h.frame(20 * kFps);
+    const glm::vec3 moved = trailer.position() - stood;
+    EXPECT_LT(glm::length(glm::vec2(moved.x, moved.z)), 0.05f);
+    EXPECT_GT(glm::dot(trailer.forward(), facing), std::cos(glm::radians(0.5f)));
   }
 }
 
