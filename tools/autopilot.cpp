@@ -160,7 +160,8 @@ void Autopilot::planPath(size_t end) {
   // the truck has moved aside, so the rig moves aside earlier.
   std::vector<GroundRect> obstacles;
   obstacles.reserve(course_.obstacles.size());
-  for (const auto& corners : course_.obstacles) obstacles.push_back(GroundRect::fromCorners(corners));
+  for (const auto& corners : course_.obstacles)
+    obstacles.push_back(GroundRect::fromCorners(corners));
   WayRoom room;
   room.clear = 1.2f + hands_.room + kTracking;
   room.kerb = course_.kerb;
@@ -535,8 +536,8 @@ float Autopilot::obstacleSpeed(float speed) {
       const float room = std::max(0.0f, ahead - 2.0f);
       Mover& state = moverStates_[k];
       if (state == Mover::Clear)
-        state = speed * speed > 2.0f * brake * kTooLate * room ? Mover::PassingUnder
-                                                               : Mover::Stopping;
+        state =
+            speed * speed > 2.0f * brake * kTooLate * room ? Mover::PassingUnder : Mover::Stopping;
       if (state == Mover::Stopping) {
         const float stop = std::sqrt(2.0f * brake * room);
         v = std::min(v, stop);
@@ -562,13 +563,13 @@ void Autopilot::pedals(float speed, float target, float dt) {
   float gasFrom = 0.3f, brakeFrom = 0.4f;
   if (!feet_.empty()) {
     const float press = static_cast<float>(hands_.minPedalFrames) * dt;
-    gasFrom = std::max(gasFrom, std::min(0.5f * std::max(pedalAccel_[1], 0.0f) * press,
-                                         0.5f * target));
+    gasFrom =
+        std::max(gasFrom, std::min(0.5f * std::max(pedalAccel_[1], 0.0f) * press, 0.5f * target));
     brakeFrom = std::max(brakeFrom, 0.5f * std::max(-pedalAccel_[2], 0.0f) * press);
   }
 
-  bool throttle = throttleDown ? (want > 0.05f && accel_ < limit)
-                               : (want > gasFrom && accel_ < limit * 0.7f);
+  bool throttle =
+      throttleDown ? (want > 0.05f && accel_ < limit) : (want > gasFrom && accel_ < limit * 0.7f);
   bool brake = brakeDown ? (want < -0.05f && -accel_ < limit)
                          : (want < -brakeFrom && -accel_ < limit * 0.7f);
   const bool atRest = target <= 0.0f && std::abs(speed) < 0.3f;

@@ -122,7 +122,7 @@ class Autopilot : public InputSource {
   bool cargoSeen_ = false;
   float trailerAngle_ = 0;
   int screenWidth_ = 1280, screenHeight_ = 720;
-  std::vector<glm::vec3> path_;  // the vehicle's start, then the course's path
+  std::vector<glm::vec3> path_;      // the vehicle's start, then the course's path
   std::vector<GroundRect> passing_;  // obstacles the path passes close by
   // What it is doing about each mover of the course: nothing (not across its way), stopping
   // short of it, or driving on under an arm that came down too near to stop for.

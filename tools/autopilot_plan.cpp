@@ -13,7 +13,7 @@ constexpr float kStation = 1.0f;  // metres between stations
 constexpr float kStep = 0.25f;    // metres between offsets of the lattice
 constexpr int kSteps = 16;        // offsets each side of the middle: four metres
 constexpr int kOffsets = 2 * kSteps + 1;
-constexpr float kSharp = 0.17f;   // radians: a corner this sharp or more is a sharp one
+constexpr float kSharp = 0.17f;  // radians: a corner this sharp or more is a sharp one
 // What the way costs: a metre into an obstacle's room, a metre of wheel past the kerb, a
 // square metre off the middle and a step of change, per station.
 constexpr float kHitCost = 1e4f, kOffRoadCost = 300, kOffMiddleCost = 1, kChangeCost = 0.5f;
@@ -29,13 +29,13 @@ glm::vec2 unit(glm::vec2 v) {
 glm::vec2 sideOf(glm::vec2 dir) { return {dir.y, -dir.x}; }
 
 struct Station {
-  float s = 0;            // metres along the path
-  glm::vec2 at{0};        // the path's point
-  glm::vec2 side{0};      // where an offset of one metre moves it (longer than 1 at a corner)
-  glm::vec2 across{0};    // the way the rig's axles lie there (unit)
-  glm::vec2 cut{0};       // how far the rig's body reaches to the inside of a corner nearby
-  bool steady = false;    // near a sharp corner: the offset does not change here
-  long vertex = -1;       // the path's point this station is, if it is one
+  float s = 0;          // metres along the path
+  glm::vec2 at{0};      // the path's point
+  glm::vec2 side{0};    // where an offset of one metre moves it (longer than 1 at a corner)
+  glm::vec2 across{0};  // the way the rig's axles lie there (unit)
+  glm::vec2 cut{0};     // how far the rig's body reaches to the inside of a corner nearby
+  bool steady = false;  // near a sharp corner: the offset does not change here
+  long vertex = -1;     // the path's point this station is, if it is one
 };
 
 }  // namespace

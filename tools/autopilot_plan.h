@@ -35,11 +35,11 @@ struct GroundRect {
 };
 
 struct WayRoom {
-  float clear = 1.7f;     // metres from the path to an obstacle: half the rig's width, a margin
-  float lead = 4.0f;      // metres before an obstacle the path is already aside
-  float behind = 4.0f;    // metres past an obstacle the path stays aside
-  float halfTrack = 1.1f; // half the distance between the rig's left and right wheels
-  float kerb = 0.6f;      // how far a wheel may stand outside the paved ground
+  float clear = 1.7f;      // metres from the path to an obstacle: half the rig's width, a margin
+  float lead = 4.0f;       // metres before an obstacle the path is already aside
+  float behind = 4.0f;     // metres past an obstacle the path stays aside
+  float halfTrack = 1.1f;  // half the distance between the rig's left and right wheels
+  float kerb = 0.6f;       // how far a wheel may stand outside the paved ground
   // How far the rig's body reaches inside its line round a corner: this much times the
   // sine of half the corner's bend at the corner, less and less up to `cornerReach` metres
   // before and after it.

@@ -13,8 +13,8 @@
 
 #include <deque>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/runner/finger_pad.h"

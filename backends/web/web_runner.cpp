@@ -50,7 +50,7 @@ struct Run {
   double busyMs = 0;  // time spent in the game's frames (update, draw calls, sound)
   // The preference records as last handed to the browser's storage.
   std::map<std::string, PrefStore::Value, std::less<>> synced;
-  std::string report;  // the last report asked for, kept for the page to read
+  std::string report;       // the last report asked for, kept for the page to read
   float tiltNow = 0;        // the device's tilt, degrees, positive to the right
   bool tiltChosen = false;  // as the page last heard it
 };

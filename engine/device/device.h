@@ -25,9 +25,9 @@ enum class Platform { Android, IPhone, Desktop, EditorWindows };
 // browser): the program says it can; the game offers the choice and keeps it; the program
 // then turns the steering by the tilt it reads, the on-screen wheel as a finger turns it.
 struct TiltSteering {
-  bool available = false;       // the program reads the device's tilt
-  bool chosen = false;          // the player steers by tilting (the wheel is the default)
-  float fullTurnDegrees = 30;   // the tilt that turns the wheel all the way
+  bool available = false;      // the program reads the device's tilt
+  bool chosen = false;         // the player steers by tilting (the wheel is the default)
+  float fullTurnDegrees = 30;  // the tilt that turns the wheel all the way
   // The game has a wheel to turn now (a level being driven): elsewhere the tilt turns
   // nothing, so it never stands in for a finger on a menu or a pause screen.
   bool driving = false;

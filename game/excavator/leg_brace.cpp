@@ -38,7 +38,8 @@ void LegBrace::hold(bool now) {
   zep::RigidBody* b = body.tryGet();
   if (!b || now == braced) return;
   braced = now;
-  if (!braced) b->isKinematic = false;
+  if (!braced)
+    b->isKinematic = false;
   else {
     b->setVelocity({0, 0, 0});
     b->setAngularVelocity({0, 0, 0});

@@ -18,9 +18,9 @@ namespace game::excavator {
 class LegBrace : public zep::Behaviour {
   ZEP_COMPONENT(LegBrace)
  public:
-  zep::Ref<zep::RigidBody> body;                // the machine
+  zep::Ref<zep::RigidBody> body;                 // the machine
   std::vector<zep::Ref<zep::SceneObject>> pads;  // box-shaped feet, their local y up
-  float reach = 0.03f;                          // metres of air under a pad still standing
+  float reach = 0.03f;                           // metres of air under a pad still standing
 
   bool braced = false;  // (state)
 

@@ -260,7 +260,8 @@ TEST(SkyPixels, TheSunShowsInTheDrivingView) {
     const auto w = static_cast<float>(s.w), h = static_cast<float>(s.h);
     ASSERT_GT(p.z, 0) << s.w << "x" << s.h << ": the sun is behind the camera";
     const bool centreOnScreen = p.x > 0 && p.x < w && p.y > 0 && p.y < h;
-    EXPECT_EQ(centreOnScreen, s.whole) << s.w << "x" << s.h << ": the sun at " << p.x << ", " << p.y;
+    EXPECT_EQ(centreOnScreen, s.whole)
+        << s.w << "x" << s.h << ": the sun at " << p.x << ", " << p.y;
     // The disc is about 4 degrees across: at least a fifth of it reaches the screen.
     const glm::vec2 seen(std::clamp(p.x, 3.0f, w - 4), std::clamp(p.y, 3.0f, h - 4));
     EXPECT_GT(countNear(f, seen, 2, Rgb{255, 255, 255}, 12), 20)

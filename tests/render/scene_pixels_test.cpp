@@ -352,8 +352,8 @@ TEST(LightPixels, APostShadowsTheGroundAtItsFootMirroredOrNot) {
     const glm::vec2 foot = glm::vec2(camera.worldToScreenPoint({0.7f, 0, 0}, 200, 200));
     const glm::vec2 beside = glm::vec2(camera.worldToScreenPoint({0.7f, 0, -2}, 200, 200));
     const Rgb shaded = f.at(foot.x, foot.y), lit = f.at(beside.x, beside.y);
-    EXPECT_LT(shaded.g + 40, lit.g) << "mirror " << mirror << ": at the foot " << shaded.g
-                                    << ", beside " << lit.g;
+    EXPECT_LT(shaded.g + 40, lit.g)
+        << "mirror " << mirror << ": at the foot " << shaded.g << ", beside " << lit.g;
   }
 }
 

@@ -72,9 +72,14 @@ TEST(StaticBatchPixels, AMergedMeshThatChangesIsDrawnAsItIsNow) {
     std::function<void(RenderFixture&, zep::SceneObject& row, zep::SceneObject& box)> change;
   };
   const Case cases[] = {
-      {"moved", [](auto&, auto&, auto& box) { box.transform().setPosition({0, 2.5f, 0}); }},
+      {"moved",
+       [](auto&, auto&, auto& box) {
+         box.transform().setPosition({0, 2.5f, 0});
+       }},
       {"its parent moved",
-       [](auto&, auto& row, auto&) { row.transform().setPosition({1.5f, 0, 0}); }},
+       [](auto&, auto& row, auto&) {
+         row.transform().setPosition({1.5f, 0, 0});
+       }},
       {"tinted",
        [](auto&, auto&, auto& box) {
          box.template getComponent<zep::MeshRenderer>()->material().color = {0, 0, 1, 1};

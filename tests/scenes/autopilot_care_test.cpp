@@ -94,7 +94,8 @@ TEST(AutopilotCare, AtALoweredBarrierItWaitsShortOfTheArmUntilItRises) {
   for (int frame = 0; frame < 60 * 40 && !pilot.done(); ++frame) {
     pilot.fill(frame, in);
     t.app().frame(in);
-    const bool down = std::abs(glm::degrees(glm::eulerAngles(arm.transform().localRotation()).z)) < 2;
+    const bool down =
+        std::abs(glm::degrees(glm::eulerAngles(arm.transform().localRotation()).z)) < 2;
     const zep::Transform& tt = truck.transform();
     const float nose = (tt.position() + tt.forward() * 3.5f).z;
     if (down && nose < armZ + 1) {

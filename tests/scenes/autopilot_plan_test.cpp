@@ -57,8 +57,7 @@ float sharpest(const std::vector<glm::vec3>& path) {
 
 const std::vector<glm::vec3> kStraight = {{0, 0, 0}, {0, 0, 60}, {0, 0, 90}};
 // Straight on for 40 m, then 40 degrees to the right (+x) for 50 m.
-const std::vector<glm::vec3> kCorner = {
-    {0, 0, 0}, {0, 0, 40}, {32.14f, 0, 78.30f}, {45, 0, 93.6f}};
+const std::vector<glm::vec3> kCorner = {{0, 0, 0}, {0, 0, 40}, {32.14f, 0, 78.30f}, {45, 0, 93.6f}};
 
 TEST(AutopilotPlan, ClearsWhatStandsOnTheRoadFromBeforeItToPastIt) {
   const WayRoom room;

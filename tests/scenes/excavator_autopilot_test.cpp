@@ -57,8 +57,8 @@ JobRun play(const char* scene, ScreenSize s, bool frontLegs = true, int frames =
   const glm::vec3 moved = machine.transform().position() - start;
   r.machineMoved = std::hypot(moved.x, moved.z);
   std::printf("%s at %s%s: %s in %.1f s of play, %d cycles, the machine moved %.2f m\n", scene,
-              sizeName(s).c_str(), frontLegs ? "" : " (front legs up)",
-              r.won ? "won" : "not won", r.seconds, r.cycles, r.machineMoved);
+              sizeName(s).c_str(), frontLegs ? "" : " (front legs up)", r.won ? "won" : "not won",
+              r.seconds, r.cycles, r.machineMoved);
   return r;
 }
 
@@ -90,7 +90,8 @@ TEST(ExcavatorAutopilot, WinsTheRocksJobOnlyStandingOnTheFrontLegs) {
     EXPECT_EQ(braced.stars, "Stars_3") << braced.seconds << " s";
     EXPECT_EQ(braced.record, 3);
     EXPECT_LT(braced.machineMoved, 0.15f);  // the front legs going down shift it 9 cm
-    const JobRun wheels = play("kazici_kamyon", s, false, static_cast<int>(60 * 2 * braced.seconds));
+    const JobRun wheels =
+        play("kazici_kamyon", s, false, static_cast<int>(60 * 2 * braced.seconds));
     EXPECT_FALSE(wheels.won);
     EXPECT_GT(wheels.machineMoved, 1.0f);
   }

@@ -79,8 +79,10 @@ TEST(PauseSettings, TiltIsChosenWithItsSensitivityAndKeptForTheNextRun) {
     const char* shown;
     bool chosen;
     float degrees;
-  } steps[] = {{"Steer: Wheel", true, 45}, {"Tilt: Gentle", true, 30},
-               {"Tilt: Medium", true, 15}, {"Tilt: Sharp", false, 15}};
+  } steps[] = {{"Steer: Wheel", true, 45},
+               {"Tilt: Gentle", true, 30},
+               {"Tilt: Medium", true, 15},
+               {"Tilt: Sharp", false, 15}};
   for (const auto& step : steps) {
     press(*m, step.shown);
     EXPECT_EQ(tilt.chosen, step.chosen) << step.shown;

@@ -196,8 +196,7 @@ TEST(TrailerHitch, AnUncoupledTrailerLeftTurnedOnAHeightFieldStaysWhereItStands)
         o["euler"][1] = yaw;
       }
       if (o.value("name", "") == "Terrain")
-        for (auto& height : o["components"][0]["fields"]["heights"])
-          height = -height.get<float>();
+        for (auto& height : o["components"][0]["fields"]["heights"]) height = -height.get<float>();
     }
     scenes_test::ContentHarness t("runner_fixture");
     t.openChanged("level_18", doc);

@@ -289,8 +289,7 @@ void ScenePass::drawRenderer(const MeshRenderer& r, bool opaque) {
   if (opaque && mesh->closed) {
     glm::vec3 low, high;
     boxIn(glm::mat4(1.0f), model, *mesh, low, high);
-    if (!cutByNearPlane(low, high))
-      front = glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW;
+    if (!cutByNearPlane(low, high)) front = glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW;
   }
   cullFaces(front);
   const GLuint tex = textures_.get(m.texture);
@@ -337,8 +336,9 @@ void ScenePass::drawBatch(const StaticBatch& b) {
     cullFaces(cull ? GL_CW : 0);
     const GLsizei first = members[k].first;
     const GLsizei count = members[end - 1].first + members[end - 1].count - first;
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(std::uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, count, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(std::uint32_t)));
     clock_.countDraws(Pass::World);
     k = end;
   }

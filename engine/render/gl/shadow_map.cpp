@@ -37,9 +37,8 @@ void main() {}
 MeshData cubeSides() {
   MeshData m;
   for (int i = 0; i < 8; ++i)
-    m.vertices.push_back({{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f},
-                          {0, 1, 0},
-                          {0, 0}});
+    m.vertices.push_back(
+        {{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f}, {0, 1, 0}, {0, 0}});
   // Corners round the box at the bottom (b) and top (t): -x-z, +x-z, +x+z, -x+z.
   const std::uint32_t b[4] = {0, 1, 5, 4}, t[4] = {2, 3, 7, 6};
   for (int f = 0; f < 4; ++f) {
@@ -50,7 +49,8 @@ MeshData cubeSides() {
 }
 
 bool groundPiece(glm::vec3 low, glm::vec3 high) {
-  return high.y - low.y <= kFlat && high.x - low.x >= kGroundWidth && high.z - low.z >= kGroundWidth;
+  return high.y - low.y <= kFlat && high.x - low.x >= kGroundWidth &&
+         high.z - low.z >= kGroundWidth;
 }
 
 // A box keeps all its faces in the map though it is closed: where its top meets the low

@@ -94,13 +94,16 @@ void Sky::draw(const RenderView& view, const Light& light, int width, int height
   int count = 4;
   if (ground) {
     float longest = 0;
-    for (glm::vec2 c : points) longest = std::max(longest, glm::length(ray[0] + c.x * ray[1] + c.y * ray[2]));
+    for (glm::vec2 c : points)
+      longest = std::max(longest, glm::length(ray[0] + c.x * ray[1] + c.y * ray[2]));
     constexpr float kMarginPixels = 4;
     const glm::vec2 slope(ray[1].y * 2 / static_cast<float>(width),
                           ray[2].y * 2 / static_cast<float>(height));
     const float least = -ground->drop * longest - kMarginPixels * glm::length(slope);
     // Keep the screen's part where ray[0].y + x ray[1].y + y ray[2].y >= least.
-    const auto above = [&](glm::vec2 p) { return ray[0].y + p.x * ray[1].y + p.y * ray[2].y - least; };
+    const auto above = [&](glm::vec2 p) {
+      return ray[0].y + p.x * ray[1].y + p.y * ray[2].y - least;
+    };
     const glm::vec2 screen[4] = {points[0], points[1], points[2], points[3]};
     count = 0;
     for (int i = 0; i < 4; ++i) {

@@ -2,8 +2,8 @@
 // the fog colour at the horizon (so distant fogged ground meets the sky without a seam),
 // a darker band below the horizon, and the sun where the light comes from, as a bright disc
 // in a soft glow. One fan over the screen (or over the part of it a flat ground leaves) drawn
-// after a view's opaque meshes, where they left the cleared depth (so covered pixels cost nothing), and before its see-through ones;
-// it writes no depth and allocates nothing per frame.
+// after a view's opaque meshes, where they left the cleared depth (so covered pixels cost nothing),
+// and before its see-through ones; it writes no depth and allocates nothing per frame.
 #pragma once
 
 #include <memory>

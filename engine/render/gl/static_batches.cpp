@@ -133,7 +133,8 @@ const std::vector<StaticBatches::Item>& StaticBatches::prepare(
   for (auto& b : batches_)
     if (!b->used) {
       for (const auto& m : b->members)
-        if (auto it = records_.find(m.renderer); it != records_.end() && it->second.batch == b.get())
+        if (auto it = records_.find(m.renderer);
+            it != records_.end() && it->second.batch == b.get())
           it->second.batch = nullptr;
       release(*b);
     }
@@ -159,8 +160,9 @@ StaticBatch* StaticBatches::build(const std::vector<MeshRenderer*>& opaque, size
     // As the lit program turns normals: by the inverse transpose.
     const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    StaticBatch::Member m{opaque[k], static_cast<GLsizei>(indices.size()), 0,
-                          glm::vec3(1e30f), glm::vec3(-1e30f), d.closed};
+    StaticBatch::Member m{
+        opaque[k], static_cast<GLsizei>(indices.size()), 0, glm::vec3(1e30f), glm::vec3(-1e30f),
+        d.closed};
     const Color& c = rec.look.color;
     for (const MeshVertex& v : d.vertices) {
       const glm::vec3 p = glm::vec3(model * glm::vec4(v.position, 1.0f));

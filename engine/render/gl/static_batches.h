@@ -48,9 +48,9 @@ struct StaticBatch {
   bool flatFaces = false;  // every member's mesh is (GpuMesh::flatFaces)
   struct Member {
     const MeshRenderer* renderer;
-    GLsizei first, count;    // its indices in the buffer
-    glm::vec3 low, high;     // its box in the world
-    bool closed;             // a closed solid (MeshData::closed)
+    GLsizei first, count;  // its indices in the buffer
+    glm::vec3 low, high;   // its box in the world
+    bool closed;           // a closed solid (MeshData::closed)
   };
   std::vector<Member> members;
   bool used = false;  // matched this frame
