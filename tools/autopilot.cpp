@@ -470,17 +470,17 @@ float Autopilot::targetSpeed(float speed, float curvature) {
 
 float Autopilot::obstacleSpeed(float speed) {
   const CarController& car = *course_.car;
+  const Transform& t = car.transform();
+  const glm::vec3 at = t.position();
+  const float brake = accelLimit();
   float pass = 1e9f;
   for (const GroundRect& o : passing_) {
-    const glm::vec3 at = car.transform().position();
     const float away = std::max(0.0f, o.outside({at.x, at.z}) - kPassReach);
-    pass = std::min(pass, std::sqrt(kPassSpeed * kPassSpeed + 2.0f * accelLimit() * away));
+    pass = std::min(pass, std::sqrt(kPassSpeed * kPassSpeed + 2.0f * brake * away));
   }
   if (course_.movers.empty()) return pass;
-  const Transform& t = car.transform();
   const glm::vec3 forward = unit(flat(t.forward())), right = unit(flat(t.right()));
-  const glm::vec3 nose = meanPosition(car.steeredWheels(), t.position()) + forward * 1.2f;
-  const float brake = accelLimit();
+  const glm::vec3 nose = meanPosition(car.steeredWheels(), at) + forward * 1.2f;
   const float reach = speed * speed / (2.0f * brake) + 6.0f;
   // Uprights along the way ahead, a vehicle wide and high; no physics query, so that
   // looking changes nothing in the world. Boxes out of reach are not looked at.

@@ -154,7 +154,14 @@ void frame(void* arg) {
   const float dt = run.fixed || run.frames == 0 ? run.dt : std::min(wall, 0.1f);
   if (run.player) {
     run.events->fill(run.input, dt);  // the page's own input moves on, unused
-    run.input = FrameInput{};
+    // Emptied for the script, its lists keeping their room: a frame allocates nothing.
+    run.input.touches.clear();
+    run.input.mousePosition = {0, 0};
+    run.input.mouseEvents.clear();
+    run.input.scroll = 0;
+    run.input.keyEvents.clear();
+    run.input.axes.clear();
+    run.input.text.clear();
     run.input.deltaTime = dt;
     run.input.screenWidth = window.width();
     run.input.screenHeight = window.height();

@@ -81,6 +81,10 @@ ScenePass::Lit ScenePass::makeLit(int kind) {
   l.uEye = p.uniform("uEye");
   l.uShadowProj = p.uniform("uShadowProj");
   l.uShadowMap = p.uniform("uShadowMap");
+  // The samplers' texture units never change: the shadow map on 1, a mesh's picture on 0.
+  p.use();
+  glUniform1i(l.uShadowMap, 1);
+  glUniform1i(l.uTex, 0);
   return l;
 }
 
@@ -165,10 +169,11 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
   // e^x is 2^(x log2(e)): the scale folded into the density once here.
   const float fogScale = (view.sky ? light.fogDensity : 0.0f) * -1.44269504f;
   noShortcuts_ = !light.shadingShortcuts;
+  const glm::vec3 towardsLight = glm::normalize(light.towardsLight);
   for (const Lit& lit : lit_) {
     lit.program->use();
     glUniformMatrix4fv(lit.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(lit.uLightDir, 1, glm::value_ptr(glm::normalize(light.towardsLight)));
+    glUniform3fv(lit.uLightDir, 1, glm::value_ptr(towardsLight));
     glUniform3fv(lit.uLightColor, 1, glm::value_ptr(light.color));
     glUniform3fv(lit.uAmbient, 1, glm::value_ptr(light.ambient));
     glUniform1f(lit.uGroundShade, light.groundShade);
@@ -176,8 +181,6 @@ void ScenePass::draw(App& app, const RenderView& view, const Light& light, int w
     glUniform1f(lit.uFogScale, fogScale);
     glUniform3fv(lit.uEye, 1, glm::value_ptr(view.eye));
     glUniformMatrix4fv(lit.uShadowProj, 1, GL_FALSE, glm::value_ptr(shadowProj_));
-    glUniform1i(lit.uShadowMap, 1);
-    glUniform1i(lit.uTex, 0);
   }
   current_ = &lit_[7];
   glActiveTexture(GL_TEXTURE1);
@@ -310,12 +313,7 @@ void ScenePass::drawRenderer(const MeshRenderer& r, bool opaque) {
 // they would be alone (a batch is never mirrored: its mirrored members are wound back), so
 // members alike in that are drawn in one call.
 void ScenePass::drawBatch(const StaticBatch& b) {
-  glm::vec3 low(1e30f), high(-1e30f);
-  for (const StaticBatch::Member& m : b.members) {
-    low = glm::min(low, m.low);
-    high = glm::max(high, m.high);
-  }
-  use(litFor(b.texture != 0, b.flatFaces, glm::mat4(1.0f), low, high));
+  use(litFor(b.texture != 0, b.flatFaces, glm::mat4(1.0f), b.low, b.high));
   static const glm::mat4 kIdentity(1.0f);
   glUniformMatrix4fv(current_->uModel, 1, GL_FALSE, glm::value_ptr(kIdentity));
   glUniform4f(current_->uColor, 1, 1, 1, 1);

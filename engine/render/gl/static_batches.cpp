@@ -179,6 +179,8 @@ StaticBatch* StaticBatches::build(const std::vector<MeshRenderer*>& opaque, size
       indices.push_back(base + d.indices[t + (mirrored ? 1 : 2)]);
     }
     m.count = static_cast<GLsizei>(indices.size()) - m.first;
+    b.low = glm::min(b.low, m.low);
+    b.high = glm::max(b.high, m.high);
     b.members.push_back(m);
     rec.batch = &b;
   }

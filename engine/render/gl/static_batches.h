@@ -53,7 +53,8 @@ struct StaticBatch {
     bool closed;           // a closed solid (MeshData::closed)
   };
   std::vector<Member> members;
-  bool used = false;  // matched this frame
+  glm::vec3 low{1e30f}, high{-1e30f};  // the box round every member
+  bool used = false;                   // matched this frame
 };
 
 class StaticBatches {
